@@ -1,0 +1,99 @@
+// The expression engine: one expression at a time, analysed on SetExpression and
+// evaluated on demand with values for its variables. No I/O, no toolkit, no exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Returned in place of a result whenever a value cannot be computed.
+inline constexpr double FailureValue = 9999999.0;
+
+struct CalcStatus {
+    std::int32_t code = 0;
+    std::int32_t isExpressionError = 0;  // 1: the fault is in the text as written
+    std::string message = "Good";
+};
+
+// Positions and priorities are 64-bit: texts longer than 65,535 bytes and
+// nesting deeper than 10,922 brackets stay correct.
+struct OperatorEntry {
+    std::string text;
+    std::uint64_t priority = 0;
+    std::uint16_t isInfix = 1;
+    std::size_t position = 0;
+};
+
+struct OperandEntry {
+    std::string text;
+    std::int32_t isNumber = 0;
+    std::size_t position = 0;
+
+    friend bool operator==(const OperandEntry& a, const OperandEntry& b)
+    {
+        return a.isNumber == b.isNumber && a.text == b.text;
+    }
+};
+
+class CCalcEngine {
+public:
+    CCalcEngine();
+    explicit CCalcEngine(std::string_view text);
+    virtual ~CCalcEngine();
+
+    CCalcEngine(const CCalcEngine&) = delete;
+    CCalcEngine& operator=(const CCalcEngine&) = delete;
+
+    // No text (std::nullopt) leaves expression, arrays and status as they were.
+    void SetExpression(std::optional<std::string_view> text);
+
+    std::int32_t GetStatusCode() const { return m_status.code; }
+    std::string GetStatusText() const;
+    const CalcStatus& GetStatus() const { return m_status; }
+
+    // The distinct variable names in order of first appearance (m_variableCount entries).
+    std::span<const OperandEntry> GetVariables() const;
+    // False before any successful analysis and after a failed one.
+    bool HasVariableList() const { return m_hasVariableList; }
+
+    std::span<const OperatorEntry> GetOperators() const { return m_operators; }
+    std::span<const OperandEntry> GetOperands() const { return m_operands; }
+    const std::string& GetExpression() const { return m_expression; }
+
+    // values[k] belongs to variable k; the count is values.size().
+    double Evaluate(std::span<const double> values = {});
+    std::string GetSubstitutedExpression(std::span<const double> values) const;
+
+protected:
+    // The stages, in the order Analyse runs them. Protected so that tests can drive one alone.
+    int Analyse();
+    int ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
+    std::int32_t CheckCharacters();
+    std::int32_t ScanOperators(std::vector<OperatorEntry>& operators, std::string& work);
+    std::int32_t ScanOperands(std::vector<OperandEntry>& operands, const std::string& work);
+
+    double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
+    double ApplyFunction(const OperatorEntry& op, const OperandEntry& arg);
+    double ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right);
+
+    void SetStatus(std::int32_t code, std::int32_t isExpressionError, std::string message);
+    void TakeMathError(std::int32_t isExpressionError);
+
+    CalcStatus m_status;
+    std::int32_t m_operandCount = 0;
+
+public:
+    std::int32_t m_variableCount = 0;
+
+protected:
+    std::int32_t m_operatorCount = 0;
+    std::string m_expression;
+    std::vector<OperatorEntry> m_operators;
+    std::vector<OperandEntry> m_operands;
+    std::vector<OperandEntry> m_variables;
+    bool m_hasVariableList = false;
+};

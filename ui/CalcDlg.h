@@ -1,0 +1,112 @@
+// The main dialog. Its handlers are split over files by concern:
+//   CalcDlg.cpp         construction, controls, message map, OnInitDialog, system menu, mouse, paint
+//   CalcDlgAutoCalc.cpp OnExpressionChanged, OnGrabVariableNames, OnStepErrors, OnAutoCalcOff, OnPrecision*
+//   CalcDlgPanel.cpp    BuildPanel, OnComputeVariables, OnPanelUp, OnPanelDown, OnClearVariables
+//   CalcDlgLayout.cpp   OnExpandCollapse, OnCompactMode
+//   CalcDlgCells.cpp    the four cell commands
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+#include "CalcEngine.h"
+#include "VariableColumns.h"
+
+class QLineEdit;
+class QPushButton;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class CBitmapButton;
+
+class CCalcDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CCalcDlg(QWidget* parent = nullptr);
+    ~CCalcDlg() override;
+
+    // The control with a template id (1024 ... 1067, 1, 2000 + row of the panel is not here).
+    QWidget* GetDlgItem(int id) const;
+    // The widget that stands for the dialog's client area; every control is its child.
+    QWidget* ClientArea() const { return m_client; }
+    // The system menu (restore, move, minimise, close, separator, "Numora(&A)...").
+    QMenu* SystemMenu() const { return m_systemMenu; }
+
+    // Handlers, as the message map connects them.
+    void OnSysCommand(int commandId);
+    void OnPaint();
+    QIcon OnQueryDragIcon() const { return m_hIcon; }
+    void OnGrabVariableNames();
+    void OnComputeVariables();
+    void OnExpressionChanged();
+    void OnPanelUp();
+    void OnPanelDown();
+    void OnLButtonDown(const QPoint& point);
+    void OnLButtonDblClk(const QPoint& point);
+    void OnCompactMode();
+    void OnExpandCollapse();
+    void OnClearVariables();
+    void OnWriteResultToCell();
+    void OnWriteExpressionToCell();
+    void OnPositionCheck();
+    void OnReadCellExpression();
+    void OnSelectCell();
+    void OnStepErrors();
+    void OnAutoCalcOff();
+    void OnPrecision5();
+    void OnPrecision10();
+    void OnPrecision15();
+
+    void BuildPanel();
+
+    // Read access for tests and the spreadsheet link.
+    const CCalcEngine& Engine() const { return m_engine; }
+    const CEditColumn& ValueBoxes() const { return m_valueBoxes; }
+    const CStaticColumn& Labels() const { return m_labels; }
+    int PageOffset() const { return m_pageOffset; }
+
+protected:
+    bool OnInitDialog();
+    void OnOK();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectMessageMap();
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+    void SetItemText(int id, const QString& text);
+    QString ItemText(int id) const;
+    void EnableItem(int id, bool enabled);
+    // The result text of a value without variables: value text, read back, display form.
+    void ShowResultOf(double value);
+    void ResizeForLayout(int width, int height);
+
+    QWidget* m_client = nullptr;
+    QMenu* m_systemMenu = nullptr;
+    bool m_initialised = false;
+
+    // Members of the dialog, in the order of its data model.
+    QLineEdit* m_editExpression = nullptr;
+    QLineEdit* m_editResult = nullptr;
+    QLineEdit* m_editCell = nullptr;
+    QPushButton* m_btnCompute = nullptr;
+    QIcon m_hIcon;
+    CCalcEngine m_engine;
+    CEditColumn m_valueBoxes;
+    CStaticColumn m_labels;
+    CBitmapButton* m_btnUp = nullptr;
+    CBitmapButton* m_btnDown = nullptr;
+    int m_pageOffset = 0;
+    QPixmap m_bmpExit;
+    QFont m_font;
+};

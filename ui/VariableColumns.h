@@ -1,0 +1,54 @@
+// The two columns of the variable panel: value boxes and their labels, created at run time as
+// children of the dialog's client area and owned by the column that made them.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+class QLineEdit;
+class QLabel;
+class CCalcEngine;
+
+template <class Control>
+class CControlColumn {
+public:
+    CControlColumn() = default;
+    virtual ~CControlColumn() { RemoveAll(); }
+    CControlColumn(const CControlColumn&) = delete;
+    CControlColumn& operator=(const CControlColumn&) = delete;
+
+    int ShowAll();
+    int RemoveAll();
+    void MoveBy(int dx, int dy);
+    int GetRowHeight() const { return m_rowHeight; }
+
+    const std::vector<Control*>& Controls() const { return m_controls; }
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+
+protected:
+    void StoreGeometry(int left, int top, int width, int rowHeight);
+    void PlaceRow(Control* control, int row) const;
+
+    std::vector<Control*> m_controls;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 100;
+    int m_rowHeight = 20;
+};
+
+class CEditColumn : public CControlColumn<QLineEdit> {
+public:
+    int CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count, int style);
+    int GetTotalHeight() const;
+    // -1 when there is no box; else the 1-based row of the first empty box, or 0.
+    int ReadValues(std::vector<double>& values) const;
+};
+
+class CStaticColumn : public CControlColumn<QLabel> {
+public:
+    int CreateLabels(int left, int top, QWidget* parent, int width, int rowHeight,
+                     const CCalcEngine& engine, int style);
+};
