@@ -1,0 +1,6 @@
+#include "CalcEngine.h"
+
+std::int32_t CCalcEngine::CheckCharacters()
+{
+    return 0;
+}

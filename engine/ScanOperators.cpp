@@ -1,0 +1,6 @@
+#include "CalcEngine.h"
+
+std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>&, std::string&)
+{
+    return 1;
+}

@@ -1,0 +1,6 @@
+#include "CalcEngine.h"
+
+std::string CCalcEngine::GetSubstitutedExpression(std::span<const double>) const
+{
+    return m_expression;
+}
