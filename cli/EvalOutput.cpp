@@ -1,0 +1,76 @@
+#include "EvalOutput.h"
+
+#include "CalcEngine.h"
+#include "Json.h"
+#include "NumberText.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void AppendInteger(std::string& out, std::int64_t n)
+{
+    out += std::to_string(n);
+}
+
+void AppendKey(std::string& out, std::string_view key)
+{
+    out += ",\"";
+    out += key;
+    out += "\":";
+}
+
+}  // namespace
+
+std::string DisplayText(const CCalcEngine& engine, double value)
+{
+    if (engine.GetStatusCode() != 0)
+        return engine.GetStatusText();
+    return engine.m_variableCount > 0 ? FormatValueText(value) : FormatResultText(value);
+}
+
+void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value)
+{
+    out += DisplayText(engine, value);
+    out += '\n';
+}
+
+void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const double> values, double value)
+{
+    const CalcStatus& status = engine.GetStatus();
+    out += "{\"expression\":";
+    AppendJsonString(out, engine.GetExpression());
+    AppendKey(out, "precision");
+    AppendInteger(out, PrecisionDigits);
+    AppendKey(out, "code");
+    AppendInteger(out, status.code);
+    AppendKey(out, "isExpressionError");
+    AppendInteger(out, status.isExpressionError);
+    AppendKey(out, "message");
+    AppendJsonString(out, status.message);
+    AppendKey(out, "statusText");
+    AppendJsonString(out, engine.GetStatusText());
+    AppendKey(out, "display");
+    AppendJsonString(out, DisplayText(engine, value));
+    AppendKey(out, "value");
+    AppendJsonNumber(out, value);
+    AppendKey(out, "valueText");
+    AppendJsonString(out, FormatValueText(value));
+    AppendKey(out, "variables");
+    out += '[';
+    bool first = true;
+    for (const OperandEntry& variable : engine.GetVariables()) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendJsonString(out, variable.text);
+    }
+    out += ']';
+    AppendKey(out, "substituted");
+    if (engine.m_variableCount > 0)
+        AppendJsonString(out, engine.GetSubstitutedExpression(values));
+    else
+        out += "null";
+    out += "}\n";
+}

@@ -1,0 +1,19 @@
+// The two forms in which numora-eval answers for one evaluated expression.
+#pragma once
+
+#include <span>
+#include <string>
+
+class CCalcEngine;
+
+// What the window's result box shows after Evaluate returned value: the status text after a
+// fault, else the result text for an expression without variables and the value text for
+// one with variables.
+std::string DisplayText(const CCalcEngine& engine, double value);
+
+// Appends DisplayText and a line feed.
+void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value);
+
+// Appends one JSON object and a line feed for the engine's expression, evaluated with values
+// to value.
+void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const double> values, double value);
