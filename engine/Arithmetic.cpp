@@ -1,15 +1,234 @@
 #include "CalcEngine.h"
 
-double CCalcEngine::ApplyFunction(const OperatorEntry&, const OperandEntry&)
+#include "MathError.h"
+#include "NumberText.h"
+#include "NumberTextInternal.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr double NearZero = 1e-7;
+constexpr double PiConstant = 3.14159265358979;
+constexpr double EConstant = 2.71828182845905;
+constexpr int MaxCountDecimals = 15;
+
+constexpr double Int32Low = -2147483649.0;
+constexpr double Int32High = 2147483648.0;
+
+// x truncated toward zero to a 32-bit integer; outside that range the integer part stays a
+// double, so nothing is undefined and large values keep their size.
+double TruncateToInteger(double x)
 {
+    if (x > Int32Low && x < Int32High)
+        return static_cast<double>(static_cast<std::int32_t>(x));
+    return std::trunc(x);
+}
+
+// A count of decimals truncated toward zero; counts beyond the 32-bit range saturate.
+std::int64_t TruncateCount(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= Int32High)
+        return std::numeric_limits<std::int32_t>::max();
+    if (x <= Int32Low)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
+
+double ConstantWithDecimals(double constant, double count)
+{
+    const std::int64_t n = TruncateCount(count);
+    return RoundToDecimals(constant, n >= 1 && n <= 14 ? static_cast<int>(n) : MaxCountDecimals);
+}
+
+} // namespace
+
+double CCalcEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)
+{
+    return ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber);
+}
+
+double CCalcEngine::ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right)
+{
+    const double r = ReadNumber(right.text);
+    const double l = ReadNumber(left.text);
+    return ApplyOperatorValue(op.text, l, r, right.isNumber);
+}
+
+double CCalcEngine::ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber)
+{
+    if (text == "-")
+        return -x;
+    if (text == "log") {
+        if (x <= 0) {
+            SetStatus(4, isNumber, "log function exception. Argument domain error.");
+            return FailureValue;
+        }
+        return std::log10(x);
+    }
+    if (text == "sqrt") {
+        if (x < 0) {
+            SetStatus(5, isNumber, "Negative has no square root!");
+            return FailureValue;
+        }
+        return std::sqrt(x);
+    }
+    if (text == "int")
+        return TruncateToInteger(x);
+    if (text == "abs")
+        return std::fabs(TruncateToInteger(x));
+    if (text == "pi")
+        return ConstantWithDecimals(PiConstant, x);
+    if (text == "e")
+        return ConstantWithDecimals(EConstant, x);
+    if (text == "sin")
+        return std::sin(x);
+    if (text == "cos")
+        return std::cos(x);
+    if (text == "tan") {
+        const double result = CheckedTan(x);
+        TakeMathError(isNumber);
+        return result;
+    }
+    if (text == "cot") {
+        const double sine = std::sin(x);
+        if (std::fabs(sine) <= NearZero) {
+            SetStatus(7, isNumber, "Cotangent fonction exception!");
+            return FailureValue;
+        }
+        return std::cos(x) / sine;
+    }
+    if (text == "asin") {
+        const double result = CheckedAsin(x);
+        TakeMathError(isNumber);
+        return result;
+    }
+    if (text == "acos") {
+        const double result = CheckedAcos(x);
+        TakeMathError(isNumber);
+        return result;
+    }
+    if (text == "atan")
+        return std::atan(x);
+    return x;
+}
+
+namespace {
+
+// The falling product a(a-1)...(a-b+1), exact in 64 bits while it fits and in double after
+// that. Returns infinity once the product leaves the double range, which takes at most a few
+// hundred factors, so a huge count ends early.
+double FallingProduct(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::numeric_limits<double>::quiet_NaN();
+    double factor = a;
+    double remaining = b;
+    constexpr double ExactLimit = 9007199254740992.0;  // 2^53
+    if (a <= ExactLimit) {
+        std::int64_t product = 1;
+        auto whole = static_cast<std::int64_t>(a);
+        while (remaining >= 1) {
+            if (whole == 0)
+                return 0.0;
+            std::int64_t next = 0;
+            if (__builtin_mul_overflow(product, whole, &next))
+                break;
+            product = next;
+            --whole;
+            remaining -= 1;
+        }
+        if (remaining < 1)
+            return static_cast<double>(product);
+        factor = static_cast<double>(whole);
+        double result = static_cast<double>(product);
+        while (remaining >= 1 && std::isfinite(result)) {
+            if (factor == 0)
+                return 0.0;
+            result *= factor;
+            factor -= 1;
+            remaining -= 1;
+        }
+        return result;
+    }
+    double result = 1.0;
+    for (double k = 0; k < remaining && std::isfinite(result); k += 1) {
+        const double current = factor - k;
+        if (current == 0)
+            return 0.0;
+        result *= current;
+    }
+    return result;
+}
+
+} // namespace
+
+double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber)
+{
+    if (text == "mod") {
+        if (right <= 0) {
+            SetStatus(9, rightIsNumber, "Divisor is zero!");
+            return FailureValue;
+        }
+        return left - right * TruncateToInteger(left / right);
+    }
+    if (text == "round") {
+        const std::int64_t n = right > 0 ? TruncateCount(right) : 0;
+        return RoundToDecimals(left, static_cast<int>(std::min<std::int64_t>(n, MaxCountDecimals)));
+    }
+    if (text == "min")
+        return left < right ? left : right;
+    if (text == "max")
+        return left >= right ? left : right;
+    if (text == "nn") {
+        if (left < right || right < 0) {
+            SetStatus(9, rightIsNumber, "Expression Error!");
+            return FailureValue;
+        }
+        const double product = FallingProduct(TruncateToInteger(left), TruncateToInteger(right));
+        if (std::isinf(product)) {
+            // Past the double range the product is refused like an overflow of the library.
+            MathErrorRecord record;
+            record.type = 3;
+            record.name = "nn";
+            record.arg1 = left;
+            record.arg2 = right;
+            record.retval = product;
+            MathErrorHook(record);
+            TakeMathError(rightIsNumber);
+            return record.retval;
+        }
+        return product;
+    }
+    if (text == "*")
+        return left * right;
+    if (text == "+")
+        return left + right;
+    if (text == "-")
+        return left - right;
+    if (text == "/") {
+        if (std::fabs(right) <= NearZero) {
+            SetStatus(9, rightIsNumber, "Divisor is zero!");
+            return FailureValue;
+        }
+        return left / right;
+    }
+    if (text == "^") {
+        const double result = CheckedPow(left, right);
+        TakeMathError(rightIsNumber);
+        return result;
+    }
     return FailureValue;
 }
 
-double CCalcEngine::ApplyOperator(const OperatorEntry&, const OperandEntry&, const OperandEntry&)
+void CCalcEngine::TakeMathError(std::int32_t isExpressionError)
 {
-    return FailureValue;
-}
-
-void CCalcEngine::TakeMathError(std::int32_t)
-{
+    if (MathErrorCode == 0)
+        return;
+    SetStatus(MathErrorCode, isExpressionError, MathErrorText);
+    MathErrorCode = 0;
 }

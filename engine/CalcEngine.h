@@ -76,9 +76,18 @@ protected:
     std::int32_t ScanOperators(std::vector<OperatorEntry>& operators, std::string& work);
     std::int32_t ScanOperands(std::vector<OperandEntry>& operands, const std::string& work);
 
+    // The work stacks hold their entries in expression order: front() is the top, the leftmost
+    // entry not yet consumed. Operand texts carry the values (number literals or value texts).
     double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
     double ApplyFunction(const OperatorEntry& op, const OperandEntry& arg);
     double ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right);
+
+    // The same reduction and arithmetic on the values that the operand texts read back as;
+    // operands supplies only the isNumber flags, values is changed in place.
+    double ReduceValues(std::span<const OperatorEntry> operators, std::span<const OperandEntry> operands,
+                        std::vector<double>& values);
+    double ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber);
+    double ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber);
 
     void SetStatus(std::int32_t code, std::int32_t isExpressionError, std::string message);
     void TakeMathError(std::int32_t isExpressionError);
@@ -96,4 +105,16 @@ protected:
     std::vector<OperandEntry> m_operands;
     std::vector<OperandEntry> m_variables;
     bool m_hasVariableList = false;
+
+private:
+    void BuildVariables();
+
+    // Filled by Analyse: per operand, the index of its variable in m_variables (-1 for a
+    // number) and the value its text reads as, so that Evaluate does no lookups or parsing.
+    std::vector<std::int64_t> m_operandVariable;
+    std::vector<double> m_literalValues;
+    // Reused by every evaluation to keep it free of allocations.
+    std::vector<double> m_workValues;
+    std::vector<std::size_t> m_nextSurvivor;
+    std::vector<std::size_t> m_pending;
 };

@@ -1,14 +1,134 @@
 #include "MathError.h"
 
+#include "CalcEngine.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
 std::int32_t MathErrorCode = 0;
 std::string MathErrorText;
 
-int MathErrorHook(MathErrorRecord&)
+namespace {
+
+struct MathErrorKind {
+    const char* message;
+    double substitute;
+};
+
+constexpr MathErrorKind MathErrorKinds[] = {
+    {"Argument domain error.", FailureValue},
+    {"Argument singularity.", FailureValue},
+    {"Overflow range error.", FailureValue},
+    {"Underflow range error.", 0.0},
+    {"Total loss of precision.", 0.0},
+    {"Partial loss of precision.", 0.0},
+};
+
+struct FunctionPrefix {
+    std::string_view name;
+    const char* prefix;
+};
+
+constexpr FunctionPrefix FunctionPrefixes[] = {
+    {"pow", "power function exception."},
+    {"tan", "tangent function exception."},
+    {"asin", "arcsine function exception."},
+    {"acos", "arccosine function exception."},
+};
+
+// Keeps the compiler from folding a library call or moving it across the flag checks.
+inline void Barrier()
 {
+    asm volatile("" ::: "memory");
+}
+
+void StartCall()
+{
+    errno = 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Barrier();
+}
+
+// Reads what the library reported for the call just made and hands it to the hook.
+double FinishCall(const char* name, double arg1, double arg2, double result)
+{
+    Barrier();
+    const int error = errno;
+    const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW);
+    const bool tiny = result == 0.0 || std::fpclassify(result) == FP_SUBNORMAL;
+    int type = 0;
+    if (error == EDOM || (flags & FE_INVALID))
+        type = 1;
+    else if (flags & FE_DIVBYZERO)
+        type = 2;
+    else if ((flags & FE_OVERFLOW) || (error == ERANGE && std::isinf(result)))
+        type = 3;
+    else if (((flags & FE_UNDERFLOW) && (error == ERANGE || tiny)) || (error == ERANGE && tiny))
+        type = 4;
+    if (type == 0)
+        return result;
+    MathErrorRecord record;
+    record.type = type;
+    record.name = name;
+    record.arg1 = arg1;
+    record.arg2 = arg2;
+    record.retval = result;
+    MathErrorHook(record);
+    return record.retval;
+}
+
+} // namespace
+
+int MathErrorHook(MathErrorRecord& record)
+{
+    if (record.type < 1 || record.type > 6)
+        return 1;
+    const MathErrorKind& kind = MathErrorKinds[record.type - 1];
+    MathErrorCode = record.type;
+    record.retval = kind.substitute;
+    MathErrorText = kind.message;
+    const std::string_view name = record.name ? std::string_view(record.name) : std::string_view();
+    for (const FunctionPrefix& entry : FunctionPrefixes) {
+        if (entry.name == name) {
+            MathErrorText.insert(0, entry.prefix);
+            break;
+        }
+    }
     return 1;
 }
 
-double CheckedPow(double, double) { return 0.0; }
-double CheckedAsin(double) { return 0.0; }
-double CheckedAcos(double) { return 0.0; }
-double CheckedTan(double) { return 0.0; }
+double CheckedPow(double x, double y)
+{
+    volatile double base = x;
+    volatile double power = y;
+    StartCall();
+    volatile double result = std::pow(base, power);
+    return FinishCall("pow", x, y, result);
+}
+
+double CheckedAsin(double x)
+{
+    volatile double argument = x;
+    StartCall();
+    volatile double result = std::asin(argument);
+    return FinishCall("asin", x, 0.0, result);
+}
+
+double CheckedAcos(double x)
+{
+    volatile double argument = x;
+    StartCall();
+    volatile double result = std::acos(argument);
+    return FinishCall("acos", x, 0.0, result);
+}
+
+double CheckedTan(double x)
+{
+    volatile double argument = x;
+    StartCall();
+    volatile double result = std::tan(argument);
+    return FinishCall("tan", x, 0.0, result);
+}

@@ -1,6 +1,49 @@
 #include "CalcEngine.h"
 
-std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>&, const std::string&)
+namespace {
+
+bool IsMarker(char c)
 {
+    return c == '#' || c == '@';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, const std::string& work)
+{
+    const std::size_t length = work.size();
+    std::size_t i = 0;
+    while (i < length) {
+        if (IsMarker(work[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        const bool isNumber = IsDigit(work[i]);
+        bool seenPoint = false;
+        for (; i < length && !IsMarker(work[i]); ++i) {
+            const char c = work[i];
+            if (c == '.') {
+                if (seenPoint) {
+                    SetStatus(11, 1, "There are more than one point continuously!");
+                    return 0;
+                }
+                seenPoint = true;
+            }
+            if (isNumber && !IsDigit(c) && c != '.') {
+                SetStatus(11, 1, "Variant cann't start with digital (" + std::to_string(start + 1) + " in expression)!");
+                return 0;
+            }
+        }
+        OperandEntry& operand = operands.emplace_back();
+        operand.text.assign(work, start, i - start);
+        operand.isNumber = isNumber ? 1 : 0;
+        operand.position = start;
+    }
     return 1;
 }

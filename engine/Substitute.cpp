@@ -1,6 +1,28 @@
 #include "CalcEngine.h"
 
-std::string CCalcEngine::GetSubstitutedExpression(std::span<const double>) const
+#include "NumberText.h"
+
+std::string CCalcEngine::GetSubstitutedExpression(std::span<const double> values) const
 {
-    return m_expression;
+    if (values.size() < static_cast<std::size_t>(m_variableCount))
+        return m_expression;
+
+    std::vector<std::string> valueTexts(static_cast<std::size_t>(m_variableCount));
+    for (std::size_t k = 0; k < valueTexts.size(); ++k)
+        valueTexts[k] = values[k] < 0 ? "(" + FormatValueText(values[k]) + ")" : FormatValueText(values[k]);
+
+    std::string text;
+    text.reserve(m_expression.size() + m_operands.size() * 4);
+    std::size_t pieceStart = 0;
+    for (std::size_t i = 0; i < m_operands.size(); ++i) {
+        const OperandEntry& operand = m_operands[i];
+        if (operand.position > pieceStart)
+            text.append(m_expression, pieceStart, operand.position - pieceStart);
+        const std::int64_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
+        text += variable >= 0 ? valueTexts[static_cast<std::size_t>(variable)] : operand.text;
+        pieceStart = operand.position + operand.text.size();
+    }
+    if (pieceStart < m_expression.size())
+        text.append(m_expression, pieceStart);
+    return text;
 }

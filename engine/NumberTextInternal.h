@@ -1,0 +1,18 @@
+// Number-text helpers shared by the engine's stages; they write into caller buffers so that the
+// evaluator rounds every intermediate result without building a string.
+#pragma once
+
+#include <cstddef>
+
+// Room for any double in fixed notation with up to MaxFixedDecimals decimals.
+inline constexpr int MaxFixedDecimals = 40;
+inline constexpr std::size_t FixedBufferSize = 320 + MaxFixedDecimals;
+
+// Writes x as "%.Nf" does in the C locale; returns the length written.
+std::size_t WriteFixed(char* buffer, std::size_t capacity, double x, int decimals);
+
+// x written with `decimals` decimals and read back: what a value text carries.
+double RoundToDecimals(double x, int decimals);
+
+// x written as a value text (PrecisionDigits decimals) and read back.
+double RoundToPrecision(double x);
