@@ -1,0 +1,34 @@
+// The expressions the benchmarks time: the typed ones with their muparser spelling, and
+// generated ones of a chosen size.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+struct KeystrokeCase {
+    std::string label;
+    std::string numora;
+    // The same expression in muparser's syntax: Numora's ^ groups from the left, muparser's from
+    // the right, so 2^3^2 becomes (2^3)^2; Numora's log is base 10 and takes its argument without
+    // brackets, so log100 becomes log10(100). The rest reads alike in both.
+    std::string muparser;
+    // Values of x and y, the only variables these expressions use.
+    std::vector<double> values;
+};
+
+const std::vector<KeystrokeCase>& KeystrokeCases();
+
+// "1" followed by `operators` operators of + * - / in a repeating pattern whose running value
+// stays between -23 and 25, so that value texts keep the same length at every size.
+std::string OperatorChain(std::size_t operators);
+
+// An operator chain cut to exactly `length` bytes, ending with a digit.
+std::string ChainOfLength(std::size_t length);
+
+// (1-(1-(...(1-1)...))): `depth` nested brackets, one operator at each level.
+std::string NestedBrackets(std::size_t depth);
+
+// V1-V2+V3-V4...: `count` distinct variables; with every value 1 the result stays 0 or 1.
+std::string DistinctVariables(std::size_t count);

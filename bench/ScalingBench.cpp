@@ -1,0 +1,63 @@
+// B2: analysis and evaluation of generated expressions from 10 to 1,000,000 operators and
+// bracket levels; the time per operator must not grow with the size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "BenchExpressions.h"
+#include "CalcEngine.h"
+#include "NumberText.h"
+
+namespace {
+
+void Run(benchmark::State& state, const std::string& text, const std::vector<double>& values,
+         std::int64_t operators)
+{
+    PrecisionDigits = 10;
+    CCalcEngine engine;
+    engine.SetExpression(text);
+    engine.Evaluate(values);
+    if (engine.GetStatusCode() != 0) {
+        state.SkipWithError(engine.GetStatusText().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine.SetExpression(text);
+        double value = engine.Evaluate(values);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations() * operators);
+    state.counters["operators"] = static_cast<double>(operators);
+}
+
+void OperatorChainBench(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Run(state, OperatorChain(n), {}, state.range(0));
+}
+
+void NestingBench(benchmark::State& state)
+{
+    const auto depth = static_cast<std::size_t>(state.range(0));
+    Run(state, NestedBrackets(depth), {}, state.range(0));
+}
+
+void VariablesBench(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Run(state, DistinctVariables(n), std::vector<double>(n, 1.0), state.range(0) - 1);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    for (std::int64_t n = 10; n <= 1'000'000; n *= 10)
+        b->Arg(n);
+    b->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+}
+
+BENCHMARK(OperatorChainBench)->Name("B2/operators")->Apply(Sizes);
+BENCHMARK(NestingBench)->Name("B2/depth")->Apply(Sizes);
+BENCHMARK(VariablesBench)->Name("B2/variables")->Apply(Sizes);
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Times programs from process start to their first shown window: each run starts the program
+// with the first-paint probe preloaded, on the offscreen platform, and waits for it to end.
+// The programs take turns, so that a drift in the machine's speed touches all of them alike.
+//
+//   numora-startup-timer RUNS PROBE PROGRAM...
+//
+// prints one line per program: its path, then the median, the minimum and the maximum in ms.
+#include <spawn.h>
+#include <sys/poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int ShownExitStatus = 77;
+constexpr int TimeoutMs = 30'000;
+
+std::vector<std::string> ChildEnvironment(const std::string& probe)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env.emplace_back(*e);
+    }
+    env.push_back("LD_PRELOAD=" + probe);
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    return env;
+}
+
+// Milliseconds from spawn to exit, or a negative number when the program did not reach its first
+// paint.
+double TimeOneRun(const std::string& program, const std::vector<std::string>& env)
+{
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(failed));
+        return -1.0;
+    }
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd pfd{pidfd, POLLIN, 0};
+        if (poll(&pfd, 1, TimeoutMs) == 0)
+            kill(pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (pidfd >= 0)
+        close(pidfd);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != ShownExitStatus) {
+        std::fprintf(stderr, "%s ended before its first paint (status %d)\n", program.c_str(), status);
+        return -1.0;
+    }
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s RUNS PROBE PROGRAM...\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::max(1, std::atoi(argv[1]));
+    const std::vector<std::string> env = ChildEnvironment(argv[2]);
+    const std::vector<std::string> programs(argv + 3, argv + argc);
+    std::vector<std::vector<double>> times(programs.size());
+
+    // One run of each first, not counted: it fills the file cache.
+    for (const std::string& program : programs) {
+        if (TimeOneRun(program, env) < 0)
+            return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const double ms = TimeOneRun(programs[p], env);
+            if (ms < 0)
+                return 1;
+            times[p].push_back(ms);
+        }
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::vector<double>& t = times[p];
+        std::sort(t.begin(), t.end());
+        std::printf("%s %.3f %.3f %.3f\n", programs[p].c_str(), t[t.size() / 2], t.front(), t.back());
+    }
+    return 0;
+}
