@@ -137,7 +137,8 @@ int main(int argc, char** argv)
     CLineReader reader(STDIN_FILENO, [] { std::fflush(stdout); });
     bool allGood = true;
     std::string line;
-    while (reader.Next(line))
+    // Once the output cannot be written there is nobody left to answer.
+    while (!std::ferror(stdout) && reader.Next(line))
         allGood = Answer(engine, line, options, out) && allGood;
     if (reader.Error() != 0) {
         std::fflush(stdout);
