@@ -1,0 +1,89 @@
+#include "TestEngine.h"
+
+#include "NumberText.h"
+
+double CTestEngine::ReferenceEvaluate(std::span<const double> values)
+{
+    if (m_status.code != 0) {
+        if (m_status.isExpressionError != 0)
+            return FailureValue;
+        SetStatus(0, 0, "Good!");
+    }
+    if (values.size() < static_cast<std::size_t>(m_variableCount)) {
+        SetStatus(10, 0, "There are less digital number than variants");
+        return FailureValue;
+    }
+    // Stacks grow at the back; pushing from the last entry to the first puts the first on top.
+    std::vector<OperatorEntry> operatorWork;
+    for (std::size_t i = m_operators.size(); i-- > 0;)
+        operatorWork.push_back(m_operators[i]);
+    std::vector<OperandEntry> operandWork;
+    for (std::size_t i = m_operands.size(); i-- > 0;) {
+        OperandEntry copy = m_operands[i];
+        for (std::int32_t k = 0; k < m_variableCount; ++k) {
+            if (copy == m_variables[static_cast<std::size_t>(k)]) {
+                copy.text = FormatValueText(values[static_cast<std::size_t>(k)]);
+                break;
+            }
+        }
+        operandWork.push_back(copy);
+    }
+    return ReferenceStacks(operatorWork, operandWork);
+}
+
+double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, std::vector<OperandEntry>& operandWork)
+{
+    std::vector<OperatorEntry> operatorHold;
+    std::vector<OperandEntry> operandHold;
+    for (;;) {
+        if (operatorWork.empty()) {
+            if (operandWork.size() == 1)
+                return ReadNumber(operandWork.back().text);
+            SetStatus(12, 1, "Oprand is less or more!");
+            return FailureValue;
+        }
+
+        OperatorEntry candidate = operatorWork.back();
+        operatorWork.pop_back();
+        while (!operatorWork.empty() && operatorWork.back().priority > candidate.priority) {
+            operatorHold.push_back(candidate);
+            if (candidate.isInfix == 1 && !operandWork.empty()) {
+                operandHold.push_back(operandWork.back());
+                operandWork.pop_back();
+            }
+            candidate = operatorWork.back();
+            operatorWork.pop_back();
+        }
+
+        if (candidate.isInfix == 0) {
+            if (operandWork.empty()) {
+                SetStatus(12, 1, "Oprand is less!");
+                return FailureValue;
+            }
+            const double result = ApplyFunction(candidate, operandWork.back());
+            operandWork.back().text = FormatValueText(result);
+        } else {
+            if (operandWork.empty()) {
+                SetStatus(12, 1, "Oprand less!");
+                return FailureValue;
+            }
+            const OperandEntry left = operandWork.back();
+            operandWork.pop_back();
+            if (operandWork.empty()) {
+                SetStatus(12, 1, "Oprand less!");
+                return FailureValue;
+            }
+            const double result = ApplyOperator(candidate, left, operandWork.back());
+            operandWork.back().text = FormatValueText(result);
+        }
+
+        while (!operatorHold.empty()) {
+            operatorWork.push_back(operatorHold.back());
+            operatorHold.pop_back();
+        }
+        while (!operandHold.empty()) {
+            operandWork.push_back(operandHold.back());
+            operandHold.pop_back();
+        }
+    }
+}

@@ -1,0 +1,176 @@
+#include "ExpressionRow.h"
+#include "MathError.h"
+#include "TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EngineObject, StartsEmptyWithGood)
+{
+    CCalcEngine engine;
+    EXPECT_EQ(engine.GetStatusCode(), 0);
+    EXPECT_EQ(engine.GetStatus().message, "Good");
+    EXPECT_EQ(engine.m_variableCount, 0);
+    EXPECT_FALSE(engine.HasVariableList());
+    EXPECT_TRUE(engine.GetOperators().empty());
+    EXPECT_TRUE(engine.GetOperands().empty());
+}
+
+TEST(EngineObject, ConstructorWithTextAnalysesAndKeepsGood)
+{
+    CCalcEngine engine("x+1");
+    EXPECT_EQ(engine.GetStatus().message, "Good");
+    EXPECT_EQ(engine.m_variableCount, 1);
+    EXPECT_EQ(engine.GetOperators().size(), 1u);
+    EXPECT_EQ(engine.GetOperands().size(), 2u);
+}
+
+TEST(EngineObject, EmptyExpressionPassesEveryStage)
+{
+    CCalcEngine engine;
+    engine.SetExpression("");
+    EXPECT_EQ(engine.GetStatusCode(), 0);
+    EXPECT_EQ(engine.GetStatus().message, "Good!");
+    EXPECT_TRUE(engine.HasVariableList());
+    EXPECT_TRUE(engine.GetVariables().empty());
+    EXPECT_TRUE(engine.GetOperators().empty());
+    EXPECT_EQ(engine.Evaluate(), FailureValue);
+    EXPECT_EQ(engine.GetStatusText(), "Expression Error: Oprand is less or more!");
+}
+
+TEST(EngineObject, NoTextLeavesEverythingAsItWas)
+{
+    CCalcEngine engine;
+    engine.SetExpression("2x");
+    engine.SetExpression(std::nullopt);
+    EXPECT_EQ(engine.GetExpression(), "2x");
+    EXPECT_EQ(engine.GetStatusCode(), 11);
+
+    engine.SetExpression("a+b");
+    engine.SetExpression(std::nullopt);
+    EXPECT_EQ(engine.GetExpression(), "a+b");
+    EXPECT_EQ(engine.m_variableCount, 2);
+    EXPECT_EQ(engine.GetStatus().message, "Good!");
+}
+
+TEST(EngineObject, FailedAnalysisLeavesNoArrays)
+{
+    CCalcEngine engine;
+    engine.SetExpression("x+y");
+    engine.SetExpression("x+(y");
+    EXPECT_EQ(engine.m_variableCount, 0);
+    EXPECT_FALSE(engine.HasVariableList());
+    EXPECT_TRUE(engine.GetOperators().empty());
+    EXPECT_TRUE(engine.GetOperands().empty());
+    EXPECT_EQ(engine.Evaluate(), FailureValue);
+    EXPECT_EQ(engine.GetStatusText(), "Expression Error: There are some more left brackets!");
+}
+
+TEST(EngineObject, VariablesAreDistinctInOrderOfFirstUse)
+{
+    CCalcEngine engine;
+    engine.SetExpression("x+x*x");
+    ASSERT_EQ(engine.GetVariables().size(), 1u);
+    EXPECT_EQ(engine.GetVariables()[0].text, "x");
+    EXPECT_EQ(engine.GetVariables()[0].position, 0u);
+
+    engine.SetExpression("x1+X1+x1+2+2");
+    ASSERT_EQ(engine.m_variableCount, 2);
+    EXPECT_EQ(engine.GetVariables()[0].text, "x1");
+    EXPECT_EQ(engine.GetVariables()[1].text, "X1");
+    EXPECT_EQ(engine.GetVariables()[1].position, 3u);
+    EXPECT_EQ(engine.GetOperands().size(), 5u);
+
+    engine.SetExpression("2+2");
+    EXPECT_EQ(engine.m_variableCount, 0);
+    EXPECT_TRUE(engine.GetVariables().empty());
+    EXPECT_TRUE(engine.HasVariableList());
+}
+
+TEST(EngineObject, StatusTextNamesWhereTheFaultLies)
+{
+    CCalcEngine engine;
+    engine.SetExpression("1/x");
+    engine.Evaluate(std::vector<double>{0.0});
+    EXPECT_EQ(engine.GetStatusText(), "Evaluate Error: Divisor is zero!");
+    engine.SetExpression("1/0");
+    engine.Evaluate();
+    EXPECT_EQ(engine.GetStatusText(), "Expression Error: Divisor is zero!");
+}
+
+TEST(EngineObject, ExpressionFaultStaysAndValueFaultClears)
+{
+    CCalcEngine engine;
+    engine.SetExpression("1/0+x");
+    engine.Evaluate(std::vector<double>{1.0});
+    ASSERT_EQ(engine.GetStatusCode(), 9);
+    EXPECT_EQ(engine.Evaluate(std::vector<double>{1.0}), FailureValue);
+    EXPECT_EQ(engine.GetStatusCode(), 9);
+
+    engine.SetExpression("1/x");
+    engine.Evaluate(std::vector<double>{0.0});
+    ASSERT_EQ(engine.GetStatusCode(), 9);
+    ASSERT_EQ(engine.GetStatus().isExpressionError, 0);
+    EXPECT_EQ(engine.Evaluate(std::vector<double>{4.0}), 0.25);
+    EXPECT_EQ(engine.GetStatusCode(), 0);
+    EXPECT_EQ(engine.GetStatus().message, "Good!");
+
+    engine.SetExpression("x+y");
+    engine.Evaluate(std::vector<double>{1.0});
+    EXPECT_EQ(engine.GetStatusCode(), 10);
+    EXPECT_EQ(engine.Evaluate(std::vector<double>{1.0, 2.0}), 3.0);
+    EXPECT_EQ(engine.GetStatusCode(), 0);
+}
+
+TEST(EngineObject, TakeMathErrorMovesThePendingErrorOnce)
+{
+    CTestEngine engine;
+    MathErrorRecord record;
+    record.type = 6;
+    record.name = "sin";
+    MathErrorHook(record);
+    engine.TakeMathError(0);
+    EXPECT_EQ(engine.GetStatusCode(), 6);
+    EXPECT_EQ(engine.GetStatusText(), "Evaluate Error: Partial loss of precision.");
+    EXPECT_EQ(MathErrorCode, 0);
+    EXPECT_EQ(MathErrorText, "Partial loss of precision.");
+
+    engine.SetExpression("1");
+    engine.TakeMathError(1);
+    EXPECT_EQ(engine.GetStatusCode(), 0);
+}
+
+// Every code of the engine with its message, each produced through the public interface.
+class StatusCodes : public ::testing::TestWithParam<ExpressionRow> {};
+
+TEST_P(StatusCodes, AreProducedWithTheirMessages)
+{
+    CheckRow(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, StatusCodes,
+    ::testing::Values(
+        ExpressionRow{"2+3", 0, {}, "5", 0, 0, "Good!"},
+        ExpressionRow{"2+;3", 0, {}, "9999999", -3, 1, "The 3th character,\";\" is invalidated!"},
+        ExpressionRow{"2+3)", 0, {}, "9999999", 1, 1, "There are some more right brackets!"},
+        ExpressionRow{"(2+3", 0, {}, "9999999", 2, 1, "There are some more left brackets!"},
+        ExpressionRow{"1..2", 0, {}, "9999999", 11, 1, "There are more than one point continuously!"},
+        ExpressionRow{"3+2x", 0, {}, "9999999", 11, 1, "Variant cann't start with digital (3 in expression)!"},
+        ExpressionRow{"x+y", 0, {1.0}, "9999999", 10, 0, "There are less digital number than variants"},
+        ExpressionRow{"2+", 0, {}, "9999999", 12, 1, "Oprand less!"},
+        ExpressionRow{"sin", 0, {}, "9999999", 12, 1, "Oprand is less!"},
+        ExpressionRow{"3(4)", 0, {}, "9999999", 12, 1, "Oprand is less or more!"},
+        ExpressionRow{"log(x)", 0, {-1.0}, "9999999", 4, 0, "log function exception. Argument domain error."},
+        ExpressionRow{"sqrt(-4)", 0, {}, "9999999", 5, 1, "Negative has no square root!"},
+        ExpressionRow{"cot(x)", 0, {0.0}, "9999999", 7, 0, "Cotangent fonction exception!"},
+        ExpressionRow{"1/0", 0, {}, "9999999", 9, 1, "Divisor is zero!"},
+        ExpressionRow{"3nn5", 0, {}, "9999999", 9, 1, "Expression Error!"},
+        ExpressionRow{"acos(x)", 0, {2.0}, "9999999", 1, 0, "arccosine function exception.Argument domain error."},
+        ExpressionRow{"0^(-1)", 0, {}, "9999999", 2, 1, "power function exception.Argument singularity."},
+        ExpressionRow{"10^400", 0, {}, "9999999", 3, 1, "power function exception.Overflow range error."},
+        ExpressionRow{"10^(-400)", 0, {}, "0", 4, 1, "power function exception.Underflow range error.",
+                      "underflow substitutes 0 and still reports"}));
+
+} // namespace
