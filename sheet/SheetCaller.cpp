@@ -1,0 +1,99 @@
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "SheetError.h"
+#include "SheetLink.h"
+
+namespace {
+
+struct CallState {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    SheetVariant answer;
+    std::exception_ptr failure;
+};
+
+// How long a cut-off call may take to return once its connection is gone.
+constexpr std::chrono::milliseconds AbortGrace{3000};
+constexpr std::chrono::milliseconds PumpInterval{10};
+
+}  // namespace
+
+SheetLinkSettings& SheetLink()
+{
+    static SheetLinkSettings settings;
+    return settings;
+}
+
+CSheetCaller::CSheetCaller(std::shared_ptr<CSheetBackend> backend, Pump pump)
+    : m_backend(std::move(backend)), m_pump(std::move(pump))
+{
+}
+
+SheetVariant CSheetCaller::Invoke(const SheetObject& object, std::int32_t dispatchId, SheetCallKind kind,
+                                  std::vector<SheetVariant> args, std::chrono::milliseconds limit)
+{
+    if (!object)
+        throw CSheetError("对象不存在。");
+    return Run([object, dispatchId, kind, args = std::move(args)] {
+        return object->Backend().Invoke(*object, dispatchId, kind, args);
+    }, limit);
+}
+
+bool CSheetCaller::Attach(const std::string& pipeName, std::chrono::milliseconds limit)
+{
+    auto backend = m_backend;
+    auto answer = Run([backend, pipeName] { return SheetVariant(backend->Attach(pipeName)); }, limit);
+    return std::get<bool>(answer);
+}
+
+SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::milliseconds limit)
+{
+    if (m_cutOff)
+        throw CSheetError(SheetNoAnswerText);
+    // The worker owns what it touches, so that a call that never returns harms nobody.
+    auto state = std::make_shared<CallState>();
+    std::thread([state, job = std::move(job)] {
+        SheetVariant answer;
+        std::exception_ptr failure;
+        try {
+            answer = job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard lock(state->mutex);
+        state->answer = std::move(answer);
+        state->failure = failure;
+        state->finished = true;
+        state->done.notify_all();
+    }).detach();
+
+    auto waitUntil = [&](std::chrono::steady_clock::time_point deadline, bool pump) {
+        std::unique_lock lock(state->mutex);
+        while (!state->finished && std::chrono::steady_clock::now() < deadline) {
+            if (pump && m_pump) {
+                lock.unlock();
+                m_pump();
+                lock.lock();
+                if (state->finished)
+                    break;
+            }
+            state->done.wait_for(lock, PumpInterval);
+        }
+        return state->finished;
+    };
+
+    if (!waitUntil(std::chrono::steady_clock::now() + limit, true)) {
+        m_cutOff = true;
+        m_backend->Abort();
+        waitUntil(std::chrono::steady_clock::now() + AbortGrace, false);
+        throw CSheetError(SheetNoAnswerText);
+    }
+    std::lock_guard lock(state->mutex);
+    if (state->failure)
+        std::rethrow_exception(state->failure);
+    return std::move(state->answer);
+}

@@ -1,0 +1,40 @@
+// The values that travel between the calculator and the spreadsheet: one call's arguments
+// and its answer, each null, a truth value, a 32-bit integer, a number, a UTF-8 text or a
+// reference to an object of the spreadsheet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+
+class CSheetBackend;
+
+// One object of the spreadsheet, held as long as someone needs it: the backend forgets the
+// object when the last holder lets go, on whatever path the command leaves.
+class CSheetObjectRef {
+public:
+    CSheetObjectRef(std::shared_ptr<CSheetBackend> backend, std::uint32_t id);
+    ~CSheetObjectRef();
+    CSheetObjectRef(const CSheetObjectRef&) = delete;
+    CSheetObjectRef& operator=(const CSheetObjectRef&) = delete;
+
+    std::uint32_t Id() const { return m_id; }
+    CSheetBackend& Backend() const { return *m_backend; }
+
+private:
+    std::shared_ptr<CSheetBackend> m_backend;
+    std::uint32_t m_id;
+};
+
+using SheetObject = std::shared_ptr<const CSheetObjectRef>;
+
+struct SheetNull {
+    friend bool operator==(const SheetNull&, const SheetNull&) = default;
+};
+
+using SheetVariant = std::variant<SheetNull, bool, std::int32_t, double, std::string, SheetObject>;
+
+inline bool IsNull(const SheetVariant& value) { return std::holds_alternative<SheetNull>(value); }
+// The object in a value, or null when it holds none (a cancelled input box answers false).
+SheetObject ObjectOf(const SheetVariant& value);

@@ -1,0 +1,386 @@
+#include "UnoBackend.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangesAccess.hpp>
+#include <com/sun/star/sheet/XRangeSelection.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <cppuhelper/bootstrap.hxx>
+
+#include "SheetError.h"
+#include "UnoText.h"
+#include "UnoWaiter.h"
+
+using namespace css;
+
+namespace {
+
+constexpr const char* FundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
+
+}  // namespace
+
+// The module's entry point. The UNO runtime finds LibreOffice's type registry through
+// URE_BOOTSTRAP; without it the first remote call crashes the process.
+extern "C" __attribute__((visibility("default"))) CSheetBackend* NumoraCreateSheetBackend()
+{
+    static uno::Reference<uno::XComponentContext> local;
+    static std::once_flag bootstrapped;
+    std::call_once(bootstrapped, [] {
+        setenv("URE_BOOTSTRAP", FundamentalRc, 0);
+        try {
+            local = cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const uno::Exception&) {
+        } catch (const std::exception&) {
+        }
+    });
+    if (!local.is())
+        return nullptr;
+    return new CUnoBackend(local);
+}
+
+CUnoBackend::CUnoBackend(uno::Reference<uno::XComponentContext> local) : m_local(std::move(local)) {}
+
+CUnoBackend::~CUnoBackend()
+{
+    Disconnect();
+    // Only now, with the connection gone, do the remote references go: nothing waits for the office.
+    m_objects.clear();
+    m_released.clear();
+    m_desktop.clear();
+}
+
+void CUnoBackend::Disconnect() noexcept
+{
+    uno::Reference<connection::XConnection> connection;
+    uno::Reference<lang::XComponent> bridge;
+    {
+        std::lock_guard lock(m_mutex);
+        connection = std::move(m_connection);
+        bridge = std::move(m_bridge);
+        m_connection.clear();
+        m_bridge.clear();
+    }
+    try {
+        if (connection.is())
+            connection->close();
+    } catch (const uno::Exception&) {
+    }
+    try {
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const uno::Exception&) {
+    }
+}
+
+bool CUnoBackend::Attach(const std::string& pipeName)
+{
+    Disconnect();
+    try {
+        auto connector = connection::Connector::create(m_local);
+        uno::Reference<connection::XConnection> pipe = connector->connect(ToUno("pipe,name=" + pipeName));
+        auto bridge = bridge::BridgeFactory::create(m_local)->createBridge({}, "urp", pipe, nullptr);
+        {
+            std::lock_guard lock(m_mutex);
+            m_connection = pipe;
+            m_bridge.set(bridge, uno::UNO_QUERY);
+        }
+        if (m_aborted)
+            throw CSheetError(SheetNoAnswerText);
+        uno::Reference<uno::XComponentContext> remote(bridge->getInstance("StarOffice.ComponentContext"),
+                                                      uno::UNO_QUERY_THROW);
+        m_desktop = frame::Desktop::create(remote);
+        return true;
+    } catch (const uno::Exception&) {
+        // Nobody listens, or an office that is still starting or already closing.
+        Disconnect();
+        return false;
+    }
+}
+
+SheetObject CUnoBackend::Application()
+{
+    UnoObject application;
+    application.kind = UnoObject::Kind::Application;
+    return ObjectOf(NewObject(std::move(application)));
+}
+
+SheetVariant CUnoBackend::NewObject(UnoObject object)
+{
+    std::lock_guard lock(m_mutex);
+    std::uint32_t id = m_nextId++;
+    m_objects.emplace(id, std::move(object));
+    return MakeObject(id);
+}
+
+void CUnoBackend::Release(std::uint32_t id) noexcept
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_objects.find(id);
+    if (found == m_objects.end())
+        return;
+    m_released.push_back(std::move(found->second));
+    m_objects.erase(found);
+}
+
+void CUnoBackend::Abort() noexcept
+{
+    m_aborted = true;
+    rtl::Reference<CUnoWaiter> waiter;
+    {
+        std::lock_guard lock(m_mutex);
+        waiter = m_waiter;
+    }
+    if (waiter.is())
+        waiter->Wake();
+    // Closing the connection makes a call that waits for a hung office return with an
+    // exception. It runs apart, so that the calculator's thread never waits for UNO.
+    try {
+        std::thread([self = shared_from_this()] { static_cast<CUnoBackend&>(*self).Disconnect(); }).detach();
+    } catch (const std::exception&) {
+        Disconnect();
+    }
+}
+
+SheetVariant CUnoBackend::Invoke(const CSheetObjectRef& reference, std::int32_t dispatchId, SheetCallKind kind,
+                                 const std::vector<SheetVariant>& args)
+{
+    if (m_aborted || !m_desktop.is())
+        throw CSheetError(SheetNoAnswerText);
+    UnoObject object;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_objects.find(reference.Id());
+        if (found == m_objects.end())
+            throw CSheetError("对象不存在。");
+        object = found->second;
+    }
+    try {
+        return Dispatch(object, dispatchId, kind, args);
+    } catch (const CSheetError&) {
+        if (m_aborted)
+            throw CSheetError(SheetNoAnswerText);
+        throw;
+    } catch (const lang::DisposedException&) {
+        throw CSheetError(m_aborted ? SheetNoAnswerText : SheetGoneText);
+    } catch (const uno::Exception& failure) {
+        if (m_aborted)
+            throw CSheetError(SheetNoAnswerText);
+        std::string description = FromUno(failure.Message);
+        throw CSheetError(description.empty() ? "电子表格拒绝了这个操作。" : "电子表格拒绝了这个操作: " + description);
+    }
+}
+
+SheetVariant CUnoBackend::Dispatch(const UnoObject& object, std::int32_t dispatchId, SheetCallKind kind,
+                                   const std::vector<SheetVariant>& args)
+{
+    switch (object.kind) {
+    case UnoObject::Kind::Application:
+        return CallApplication(dispatchId, kind, args);
+    case UnoObject::Kind::Range:
+        return CallRange(object, dispatchId, kind, args);
+    case UnoObject::Kind::Other:
+        throw CSheetError("所选的对象不是单元格区域。");
+    case UnoObject::Kind::Workbook:
+        break;
+    }
+    throw CSheetError("对象不支持此属性或方法。");
+}
+
+UnoWorkbook CUnoBackend::ActiveWorkbook()
+{
+    // The current component when it is a spreadsheet, otherwise the first open spreadsheet.
+    UnoWorkbook workbook;
+    workbook.document.set(m_desktop->getCurrentComponent(), uno::UNO_QUERY);
+    if (!workbook.document.is()) {
+        uno::Reference<container::XEnumerationAccess> components = m_desktop->getComponents();
+        uno::Reference<container::XEnumeration> each = components.is() ? components->createEnumeration() : nullptr;
+        while (each.is() && each->hasMoreElements() && !workbook.document.is())
+            workbook.document.set(each->nextElement(), uno::UNO_QUERY);
+    }
+    if (workbook.document.is()) {
+        uno::Reference<frame::XModel> model(workbook.document, uno::UNO_QUERY);
+        if (model.is())
+            workbook.controller = model->getCurrentController();
+    }
+    return workbook;
+}
+
+UnoObject CUnoBackend::ActiveSheetCells()
+{
+    UnoObject cells;
+    cells.workbook = ActiveWorkbook();
+    uno::Reference<sheet::XSpreadsheetView> view(cells.workbook.controller, uno::UNO_QUERY);
+    if (!view.is())
+        throw CSheetError(SheetNoWorkbookText);
+    cells.kind = UnoObject::Kind::Range;
+    cells.sheet = view->getActiveSheet();
+    uno::Reference<sheet::XCellRangeAddressable> whole(cells.sheet, uno::UNO_QUERY_THROW);
+    cells.blocks.push_back(whole->getRangeAddress());
+    return cells;
+}
+
+UnoObject CUnoBackend::SelectionOf(const UnoWorkbook& workbook)
+{
+    UnoObject selection;
+    selection.workbook = workbook;
+    uno::Reference<view::XSelectionSupplier> supplier(workbook.controller, uno::UNO_QUERY);
+    if (!supplier.is())
+        throw CSheetError(SheetNoWorkbookText);
+    uno::Any selected = supplier->getSelection();
+    uno::Reference<sheet::XSheetCellRanges> several(selected, uno::UNO_QUERY);
+    uno::Reference<sheet::XCellRangeAddressable> one(selected, uno::UNO_QUERY);
+    if (several.is()) {
+        const auto addresses = several->getRangeAddresses();
+        selection.blocks.assign(addresses.begin(), addresses.end());
+    } else if (one.is()) {
+        selection.blocks.push_back(one->getRangeAddress());
+    }
+    if (selection.blocks.empty())
+        return selection;  // a drawing or something else that is no range
+    uno::Reference<container::XIndexAccess> sheets(workbook.document->getSheets(), uno::UNO_QUERY_THROW);
+    selection.sheet.set(sheets->getByIndex(selection.blocks.front().Sheet), uno::UNO_QUERY_THROW);
+    selection.kind = UnoObject::Kind::Range;
+    return selection;
+}
+
+SheetVariant CUnoBackend::CallApplication(std::int32_t dispatchId, SheetCallKind kind,
+                                          const std::vector<SheetVariant>& args)
+{
+    if (dispatchId == DispidActiveWorkbook && kind == SheetCallKind::PropertyGet) {
+        UnoObject workbook;
+        workbook.workbook = ActiveWorkbook();
+        if (!workbook.workbook.document.is())
+            return SheetNull{};
+        workbook.kind = UnoObject::Kind::Workbook;
+        return NewObject(std::move(workbook));
+    }
+    if (dispatchId == DispidCells && kind == SheetCallKind::PropertyGet)
+        return NewObject(ActiveSheetCells());
+    if (dispatchId == DispidSelection && kind == SheetCallKind::PropertyGet) {
+        UnoWorkbook workbook = ActiveWorkbook();
+        if (!workbook.document.is())
+            throw CSheetError(SheetNoWorkbookText);
+        return NewObject(SelectionOf(workbook));
+    }
+    if (dispatchId == DispidInputBox && kind == SheetCallKind::Method)
+        return InputBox(args);
+    if (dispatchId == DispidHwnd && kind == SheetCallKind::PropertyGet) {
+        // There is no native handle to pass around: 1 stands for the workbook's frame.
+        UnoWorkbook workbook = ActiveWorkbook();
+        return std::int32_t{workbook.controller.is() ? 1 : 0};
+    }
+    if (dispatchId == DispidBringWindowToTop && kind == SheetCallKind::Method) {
+        UnoWorkbook workbook = ActiveWorkbook();
+        uno::Reference<frame::XFrame> frame = workbook.controller.is() ? workbook.controller->getFrame() : nullptr;
+        uno::Reference<awt::XTopWindow> window(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
+        if (window.is())
+            window->toFront();
+        return SheetNull{};
+    }
+    throw CSheetError("对象不支持此属性或方法。");
+}
+
+SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
+{
+    if (args.size() != 8)
+        throw CSheetError("参数个数不对。");
+    auto text = [](const SheetVariant& value) {
+        if (const auto* t = std::get_if<std::string>(&value))
+            return *t;
+        return std::string();
+    };
+    std::string type = text(args[7]);
+    bool pointing = type == "8" || (std::holds_alternative<std::int32_t>(args[7]) && std::get<std::int32_t>(args[7]) == 8);
+    if (!pointing)
+        throw CSheetError("只支持选择单元格的输入框。");
+
+    UnoWorkbook workbook = ActiveWorkbook();
+    uno::Reference<sheet::XRangeSelection> selection(workbook.controller, uno::UNO_QUERY);
+    if (!selection.is())
+        throw CSheetError(SheetNoWorkbookText);
+
+    // The office's range dialog has a title and no prompt line: the title carries both.
+    std::string title = text(args[1]);
+    std::string prompt = text(args[0]);
+    std::string caption = title.empty() ? prompt : prompt.empty() ? title : title + " " + prompt;
+    uno::Sequence<beans::PropertyValue> arguments(4);
+    beans::PropertyValue* argument = arguments.getArray();
+    argument[0].Name = "Title";
+    argument[0].Value <<= ToUno(caption);
+    argument[1].Name = "InitialValue";
+    argument[1].Value <<= ToUno(text(args[2]));
+    argument[2].Name = "CloseOnMouseRelease";
+    argument[2].Value <<= true;
+    argument[3].Name = "SingleCellMode";
+    argument[3].Value <<= true;
+
+    rtl::Reference<CUnoWaiter> waiter(new CUnoWaiter);
+    uno::Reference<lang::XComponent> bridge;
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiter = waiter;
+        bridge = m_bridge;
+    }
+    struct Forget {
+        CUnoBackend& backend;
+        ~Forget()
+        {
+            std::lock_guard lock(backend.m_mutex);
+            backend.m_waiter.clear();
+        }
+    } forget{*this};
+
+    uno::Reference<sheet::XRangeSelectionListener> listener(waiter.get());
+    uno::Reference<lang::XEventListener> closing(static_cast<lang::XEventListener*>(waiter.get()));
+    if (bridge.is())
+        bridge->addEventListener(closing);
+    selection->addRangeSelectionListener(listener);
+    selection->startRangeSelection(arguments);
+
+    std::string descriptor;
+    CUnoWaiter::Outcome outcome = waiter->Wait(m_pointLimit, descriptor);
+    if (outcome == CUnoWaiter::Outcome::Gone)
+        throw CSheetError(m_aborted ? SheetNoAnswerText : SheetGoneText);
+    if (outcome == CUnoWaiter::Outcome::TimedOut)
+        selection->abortRangeSelection();
+    selection->removeRangeSelectionListener(listener);
+    if (bridge.is())
+        bridge->removeEventListener(closing);
+    if (outcome == CUnoWaiter::Outcome::TimedOut)
+        throw CSheetError("等待选择单元格超时。");
+    if (outcome == CUnoWaiter::Outcome::Cancelled)
+        return false;
+
+    // The answer names its sheet, such as "$Sheet1.$E$10": the document resolves it.
+    uno::Reference<sheet::XCellRangesAccess> access(workbook.document->getSheets(), uno::UNO_QUERY_THROW);
+    const auto ranges = access->getCellRangesByName(ToUno(descriptor));
+    UnoObject chosen;
+    chosen.workbook = workbook;
+    for (const auto& range : ranges) {
+        uno::Reference<sheet::XCellRangeAddressable> addressable(range, uno::UNO_QUERY_THROW);
+        chosen.blocks.push_back(addressable->getRangeAddress());
+    }
+    if (chosen.blocks.empty())
+        return false;
+    uno::Reference<container::XIndexAccess> sheets(workbook.document->getSheets(), uno::UNO_QUERY_THROW);
+    chosen.sheet.set(sheets->getByIndex(chosen.blocks.front().Sheet), uno::UNO_QUERY_THROW);
+    chosen.kind = UnoObject::Kind::Range;
+    return NewObject(std::move(chosen));
+}

@@ -1,0 +1,301 @@
+#include <charconv>
+#include <cstdlib>
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/ComplexReference.hpp>
+#include <com/sun/star/sheet/ExternalReference.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/FormulaToken.hpp>
+#include <com/sun/star/sheet/NameToken.hpp>
+#include <com/sun/star/sheet/ReferenceFlags.hpp>
+#include <com/sun/star/sheet/SingleReference.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XFormulaParser.hpp>
+#include <com/sun/star/table/CellAddress.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include "SheetError.h"
+#include "UnoBackend.h"
+#include "UnoText.h"
+
+using namespace css;
+
+namespace {
+
+// Block writes go through one array; past this many cells the array itself is the danger.
+constexpr sal_Int64 MaxCellsWritten = 1 << 20;
+
+std::string TextArgument(const SheetVariant& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* integer = std::get_if<std::int32_t>(&value))
+        return std::to_string(*integer);
+    if (const auto* number = std::get_if<double>(&value)) {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        return std::string(buffer, result.ptr);
+    }
+    if (const auto* truth = std::get_if<bool>(&value))
+        return *truth ? "TRUE" : "FALSE";
+    throw CSheetError("类型不匹配。");
+}
+
+sal_Int32 IndexArgument(const SheetVariant& value)
+{
+    if (const auto* integer = std::get_if<std::int32_t>(&value))
+        return *integer;
+    if (const auto* number = std::get_if<double>(&value))
+        return static_cast<sal_Int32>(*number);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        sal_Int32 index = 0;
+        auto result = std::from_chars(text->data(), text->data() + text->size(), index);
+        if (result.ec == std::errc() && result.ptr == text->data() + text->size())
+            return index;
+    }
+    throw CSheetError("类型不匹配。");
+}
+
+// The codes that LibreOffice's formula compiler gives a text it cannot parse (a missing
+// operand, operator or bracket, a stray character); evaluation errors such as #DIV/0! or
+// #NAME? are not among them.
+bool IsSyntaxError(sal_Int32 code)
+{
+    switch (code) {
+    case 501: case 507: case 508: case 509: case 510: case 511: case 512:
+    case 516: case 517: case 518: case 520: case 521:
+        return true;
+    default:
+        return false;
+    }
+}
+
+uno::Reference<table::XCellRange> RangeAt(const uno::Reference<sheet::XSpreadsheet>& sheet,
+                                          const table::CellRangeAddress& block)
+{
+    return sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
+}
+
+// A syntax error code also reaches a formula from the cells it refers to: a formula is
+// refused only when none of those cells holds an error.
+bool IsRefusedFormula(const UnoObject& range, const uno::Reference<table::XCell>& cell, const rtl::OUString& text,
+                      const table::CellAddress& where)
+{
+    if (cell->getType() != table::CellContentType_FORMULA || !IsSyntaxError(cell->getError()))
+        return false;
+    uno::Reference<lang::XMultiServiceFactory> factory(range.workbook.document, uno::UNO_QUERY_THROW);
+    uno::Reference<sheet::XFormulaParser> parser(factory->createInstance("com.sun.star.sheet.FormulaParser"),
+                                                 uno::UNO_QUERY_THROW);
+    uno::Reference<container::XIndexAccess> sheets(range.workbook.document->getSheets(), uno::UNO_QUERY_THROW);
+
+    auto absolute = [&](const sheet::SingleReference& reference, table::CellAddress& address) {
+        using namespace sheet::ReferenceFlags;
+        if (reference.Flags & (COLUMN_DELETED | ROW_DELETED | SHEET_DELETED))
+            return false;
+        address.Column = (reference.Flags & COLUMN_RELATIVE) ? where.Column + reference.RelativeColumn : reference.Column;
+        address.Row = (reference.Flags & ROW_RELATIVE) ? where.Row + reference.RelativeRow : reference.Row;
+        address.Sheet = static_cast<sal_Int16>((reference.Flags & SHEET_RELATIVE) ? where.Sheet + reference.RelativeSheet
+                                                                                : reference.Sheet);
+        return address.Sheet >= 0 && address.Sheet < sheets->getCount();
+    };
+    auto holdsError = [&](const table::CellAddress& first, const table::CellAddress& last) {
+        uno::Reference<sheet::XSpreadsheet> target(sheets->getByIndex(first.Sheet), uno::UNO_QUERY_THROW);
+        uno::Reference<sheet::XCellRangesQuery> query(
+            target->getCellRangeByPosition(std::min(first.Column, last.Column), std::min(first.Row, last.Row),
+                                           std::max(first.Column, last.Column), std::max(first.Row, last.Row)),
+            uno::UNO_QUERY_THROW);
+        return query->queryFormulaCells(sheet::FormulaResult::ERROR)->getCount() > 0;
+    };
+
+    for (const sheet::FormulaToken& token : parser->parseFormula(text, where)) {
+        sheet::SingleReference single;
+        sheet::ComplexReference complex;
+        table::CellAddress first, last;
+        if (token.Data >>= single) {
+            if (absolute(single, first) && holdsError(first, first))
+                return false;
+        } else if (token.Data >>= complex) {
+            if (absolute(complex.Reference1, first) && absolute(complex.Reference2, last) &&
+                first.Sheet == last.Sheet && holdsError(first, last))
+                return false;
+        } else if (token.Data.has<sheet::NameToken>() || token.Data.has<sheet::ExternalReference>()) {
+            return false;  // what a name stands for cannot be told from here
+        }
+    }
+    return true;
+}
+
+// One cell's content, so that a refused text can be taken back.
+struct CellContent {
+    table::CellContentType type = table::CellContentType_EMPTY;
+    double value = 0.0;
+    rtl::OUString text;
+
+    explicit CellContent(const uno::Reference<table::XCell>& cell) : type(cell->getType())
+    {
+        if (type == table::CellContentType_VALUE)
+            value = cell->getValue();
+        else if (type == table::CellContentType_TEXT)
+            text = uno::Reference<text::XTextRange>(cell, uno::UNO_QUERY_THROW)->getString();
+        else if (type == table::CellContentType_FORMULA)
+            text = cell->getFormula();
+    }
+
+    void PutBack(const uno::Reference<table::XCell>& cell) const
+    {
+        if (type == table::CellContentType_VALUE)
+            cell->setValue(value);
+        else if (type == table::CellContentType_TEXT)
+            uno::Reference<text::XTextRange>(cell, uno::UNO_QUERY_THROW)->setString(text);
+        else
+            cell->setFormula(text);
+    }
+};
+
+[[noreturn]] void Refuse(const rtl::OUString& text, sal_Int32 code)
+{
+    throw CSheetError("电子表格不能接受这个公式: " + FromUno(text) + " (Err:" + std::to_string(code) + ")");
+}
+
+// Stores the text as if the user had typed it into every cell of the range.
+void WriteText(const UnoObject& range, const rtl::OUString& text)
+{
+    sal_Int64 cells = 0;
+    for (const auto& block : range.blocks)
+        cells += sal_Int64{block.EndColumn - block.StartColumn + 1} * (block.EndRow - block.StartRow + 1);
+    if (cells > MaxCellsWritten)
+        throw CSheetError("区域太大, 无法写入。");
+
+    const table::CellRangeAddress& firstBlock = range.blocks.front();
+    uno::Reference<table::XCell> first = range.sheet->getCellByPosition(firstBlock.StartColumn, firstBlock.StartRow);
+    table::CellAddress where{firstBlock.Sheet, firstBlock.StartColumn, firstBlock.StartRow};
+    if (cells == 1) {
+        CellContent former(first);
+        first->setFormula(text);
+        if (IsRefusedFormula(range, first, text, where)) {
+            sal_Int32 code = first->getError();
+            former.PutBack(first);
+            Refuse(text, code);
+        }
+        return;
+    }
+
+    std::vector<uno::Reference<sheet::XCellRangeFormula>> targets;
+    std::vector<uno::Sequence<uno::Sequence<rtl::OUString>>> former;
+    for (const auto& block : range.blocks) {
+        targets.emplace_back(RangeAt(range.sheet, block), uno::UNO_QUERY_THROW);
+        former.push_back(targets.back()->getFormulaArray());
+    }
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const auto& block = range.blocks[k];
+        uno::Sequence<rtl::OUString> row(block.EndColumn - block.StartColumn + 1);
+        for (sal_Int32 c = 0; c < row.getLength(); ++c)
+            row.getArray()[c] = text;
+        uno::Sequence<uno::Sequence<rtl::OUString>> rows(block.EndRow - block.StartRow + 1);
+        for (sal_Int32 r = 0; r < rows.getLength(); ++r)
+            rows.getArray()[r] = row;
+        targets[k]->setFormulaArray(rows);
+    }
+    if (IsRefusedFormula(range, first, text, where)) {
+        sal_Int32 code = first->getError();
+        for (std::size_t k = 0; k < targets.size(); ++k)
+            targets[k]->setFormulaArray(former[k]);
+        Refuse(text, code);
+    }
+}
+
+}  // namespace
+
+SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatchId, SheetCallKind kind,
+                                    const std::vector<SheetVariant>& args)
+{
+    const table::CellRangeAddress& origin = range.blocks.front();
+    auto argument = [&](std::size_t k) -> const SheetVariant& {
+        static const SheetVariant null;
+        return k < args.size() ? args[k] : null;
+    };
+
+    if (dispatchId == DispidRange && kind == SheetCallKind::PropertyGet) {
+        // Cell1 and Cell2 name the corners of the answer; the addresses count from the range's first cell.
+        UnoObject answer = range;
+        answer.blocks.clear();
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (k == 1 && IsNull(argument(1)))
+                break;
+            std::string name = TextArgument(argument(k));
+            uno::Reference<table::XCellRange> named;
+            try {
+                named = range.sheet->getCellRangeByName(ToUno(name));
+            } catch (const uno::RuntimeException&) {
+            }
+            uno::Reference<sheet::XCellRangeAddressable> addressable(named, uno::UNO_QUERY);
+            if (!addressable.is())
+                throw CSheetError("无法识别的单元格地址: \"" + name + "\"");
+            table::CellRangeAddress block = addressable->getRangeAddress();
+            if (block.Sheet != origin.Sheet)
+                throw CSheetError("地址不在当前工作表上: \"" + name + "\"");
+            block.StartColumn += origin.StartColumn;
+            block.EndColumn += origin.StartColumn;
+            block.StartRow += origin.StartRow;
+            block.EndRow += origin.StartRow;
+            if (answer.blocks.empty()) {
+                answer.blocks.push_back(block);
+            } else {
+                auto& both = answer.blocks.front();
+                both.StartColumn = std::min(both.StartColumn, block.StartColumn);
+                both.StartRow = std::min(both.StartRow, block.StartRow);
+                both.EndColumn = std::max(both.EndColumn, block.EndColumn);
+                both.EndRow = std::max(both.EndRow, block.EndRow);
+            }
+        }
+        return NewObject(std::move(answer));
+    }
+    if (dispatchId == DispidItem && kind == SheetCallKind::PropertyPut) {
+        if (args.size() != 3)
+            throw CSheetError("参数个数不对。");
+        sal_Int64 row = sal_Int64{origin.StartRow} + IndexArgument(args[0]) - 1;
+        sal_Int64 column = sal_Int64{origin.StartColumn} + IndexArgument(args[1]) - 1;
+        uno::Reference<sheet::XCellRangeAddressable> whole(range.sheet, uno::UNO_QUERY_THROW);
+        table::CellRangeAddress sheetArea = whole->getRangeAddress();
+        if (row < 0 || column < 0 || row > sheetArea.EndRow || column > sheetArea.EndColumn)
+            throw CSheetError("单元格位置超出工作表范围。");
+        UnoObject cell = range;
+        cell.blocks = {table::CellRangeAddress(origin.Sheet, static_cast<sal_Int32>(column), static_cast<sal_Int32>(row),
+                                               static_cast<sal_Int32>(column), static_cast<sal_Int32>(row))};
+        WriteText(cell, ToUno(TextArgument(args[2])));
+        return SheetNull{};
+    }
+    if (dispatchId == DispidValue && kind == SheetCallKind::PropertyPut) {
+        if (args.empty() || args.size() > 2)
+            throw CSheetError("参数个数不对。");
+        WriteText(range, ToUno(TextArgument(args.back())));
+        return SheetNull{};
+    }
+    if (dispatchId == DispidActivate && kind == SheetCallKind::Method) {
+        uno::Reference<view::XSelectionSupplier> supplier(range.workbook.controller, uno::UNO_QUERY_THROW);
+        if (origin.StartColumn == origin.EndColumn && origin.StartRow == origin.EndRow)
+            supplier->select(uno::Any(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)));
+        else
+            supplier->select(uno::Any(RangeAt(range.sheet, origin)));
+        return true;
+    }
+    if (dispatchId == DispidFormula && kind == SheetCallKind::PropertyGet)
+        return FromUno(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)->getFormula());
+    if (dispatchId == DispidAddress && kind == SheetCallKind::PropertyGet) {
+        if (args.size() >= 3 && !IsNull(args[2]) && IndexArgument(args[2]) != 1)
+            throw CSheetError("只支持 A1 样式的地址。");
+        return AbsoluteA1(range.blocks);
+    }
+    if (dispatchId == DispidRow && kind == SheetCallKind::PropertyGet)
+        return std::int32_t{origin.StartRow + 1};
+    if (dispatchId == DispidColumn && kind == SheetCallKind::PropertyGet)
+        return std::int32_t{origin.StartColumn + 1};
+    throw CSheetError("对象不支持此属性或方法。");
+}

@@ -1,0 +1,44 @@
+// A LibreOffice that a test starts for itself: a private pipe, a private profile, a spreadsheet
+// document, stopped by its process id when the test is done. Checks and set-up beside the
+// calculator go through sheet_probe.py with Debian's python3-uno.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class COfficeProcess {
+public:
+    COfficeProcess();
+    ~COfficeProcess();
+    COfficeProcess(const COfficeProcess&) = delete;
+    COfficeProcess& operator=(const COfficeProcess&) = delete;
+
+    static std::string Program();  // empty when LibreOffice is not installed
+    // A fresh profile directory with the first-start dialog switched off.
+    static std::string MakeProfile(const std::string& directory);
+    static std::string UniqueName(const std::string& prefix);
+
+    // Starts the office with an open spreadsheet document; visible needs a display.
+    bool Start(bool visible = false);
+    void Stop();
+
+    const std::string& Pipe() const { return m_pipe; }
+    const std::string& ProfileUrl() const { return m_profileUrl; }
+    pid_t Pid() const { return m_pid; }
+
+    // Runs the probe's operations; one output line per operation.
+    std::vector<std::string> Probe(const std::vector<std::string>& operations) const;
+    std::string ProbeOne(const std::string& operation) const { return Probe({operation}).at(0); }
+
+private:
+    std::string m_pipe;
+    std::string m_profileDir;
+    std::string m_profileUrl;
+    pid_t m_pid = -1;
+};
+
+// Stops a process: SIGTERM, then SIGKILL if it does not go within the bound; reaps it.
+void StopProcess(pid_t pid);
+// Sends SIGTERM to a process that someone else reaps, and waits until it is gone.
+void StopForeignProcess(pid_t pid);

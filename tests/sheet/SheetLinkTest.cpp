@@ -1,0 +1,142 @@
+// The link's own rules, against the in-memory spreadsheet: how a command connects, how a
+// failed or hung call ends, and that every object is let go on every path.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "FakeSheet.h"
+#include "SheetApplication.h"
+#include "SheetError.h"
+
+namespace {
+
+class SheetLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = SheetLink();
+        SheetLink().makeBackend = [this] { return fake; };
+        SheetLink().officePrograms = {"/nonexistent/soffice"};
+        SheetLink().callLimit = std::chrono::milliseconds(300);
+    }
+    void TearDown() override { SheetLink() = saved; }
+
+    std::shared_ptr<CFakeSheet> fake = std::make_shared<CFakeSheet>();
+    SheetLinkSettings saved;
+};
+
+TEST_F(SheetLinkTest, NothingAnsweringAndNoOfficeToStartIsUnreachable)
+{
+    fake->state.reachable = false;
+    int started = 0;
+    SheetLink().officeStarted = [&](int) { ++started; };
+    {
+        CSheetApplication application;
+        EXPECT_THROW(application.Connect(), CSheetUnreachable);
+    }
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+TEST_F(SheetLinkTest, NoWorkbookIsItsOwnFailure)
+{
+    fake->state.hasWorkbook = false;
+    {
+        CSheetApplication application;
+        EXPECT_THROW(application.Connect(), CSheetNoWorkbook);
+    }
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+TEST_F(SheetLinkTest, BadPipeNameNeverReachesAnOffice)
+{
+    for (const char* name : {"", "a;b", "x,y", "name with space", "../pipe"}) {
+        SheetLink().pipeName = name;
+        CSheetApplication application;
+        EXPECT_THROW(application.Connect(), CSheetUnreachable) << name;
+    }
+}
+
+TEST_F(SheetLinkTest, FailedCallCarriesTheDescriptionAndLetsEverythingGo)
+{
+    fake->state.failing[DispidRange] = "无法识别的单元格地址";
+    {
+        CSheetApplication application;
+        application.Connect();
+        CSheetRange cells = application.Cells();
+        try {
+            cells.Range(std::string("A1"), std::string("A1"));
+            FAIL() << "Range did not fail";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.what(), "无法识别的单元格地址");
+        }
+    }
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+TEST_F(SheetLinkTest, HungCallIsCutOffInTimeWhileTheWindowIsPumped)
+{
+    fake->state.hanging = DispidFormula;
+    int pumped = 0;
+    auto started = std::chrono::steady_clock::now();
+    {
+        CSheetApplication application([&] { ++pumped; });
+        application.Connect();
+        CSheetRange cells = application.Cells();
+        CSheetRange cell = cells.Range(std::string("B2"), std::string("B2"));
+        try {
+            cell.Formula();
+            FAIL() << "Formula did not fail";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.what(), SheetNoAnswerText);
+        }
+        // The connection is given up: later calls of the command fail at once.
+        EXPECT_THROW(cell.Row(), CSheetError);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_TRUE(fake->Aborted());
+    EXPECT_GT(pumped, 0);
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+TEST_F(SheetLinkTest, CancelledInputBoxAnswersFalseAndItsAddressIsEmpty)
+{
+    fake->state.pointedCell.reset();
+    CSheetApplication application;
+    application.Connect();
+    SheetVariant answer = application.InputBox("prompt", std::string("title"), std::string("A1"), std::string("10"),
+                                               std::string("10"), SheetNull{}, SheetNull{}, std::string("8"));
+    EXPECT_EQ(answer, SheetVariant(false));
+    CSheetRange chosen = application.RangeOf(answer);
+    std::size_t calls = fake->Calls().size();
+    EXPECT_EQ(chosen.Address(SheetNull{}, SheetNull{}, 1, SheetNull{}, SheetNull{}), "");
+    EXPECT_EQ(fake->Calls().size(), calls);
+}
+
+TEST_F(SheetLinkTest, EachConnectionIsNewAndNothingOutlivesIt)
+{
+    int made = 0;
+    SheetLink().makeBackend = [&] {
+        ++made;
+        return fake;
+    };
+    for (int command = 0; command < 2; ++command) {
+        CSheetApplication application;
+        application.Connect();
+        CSheetRange cells = application.Cells();
+        cells.Range(std::string("A1"), std::string("A1")).SetValue(std::string("10"), std::string("7"));
+    }
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(fake->LiveObjects(), 0);
+    EXPECT_EQ(fake->Cell(1, 1), "7");
+}
+
+TEST(SheetTextTest, ValuesBecomeTextIndependentOfLocale)
+{
+    EXPECT_EQ(TextOf(std::string("Ab")), "Ab");
+    EXPECT_EQ(TextOf(std::int32_t{-12}), "-12");
+    EXPECT_EQ(TextOf(2.5), "2.5");
+    EXPECT_EQ(TextOf(SheetNull{}), "");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+"""Sets up and checks cells of a test office beside the calculator: python3 sheet_probe.py PIPE OP...
+
+OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
+Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
+"""
+import sys
+import time
+
+import uno
+from com.sun.star.connection import NoConnectException
+
+
+def connect(pipe, seconds):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        except Exception:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+
+
+def spreadsheet(desktop):
+    current = desktop.getCurrentComponent()
+    if current is not None and current.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
+        return current
+    for component in desktop.getComponents():
+        if component.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
+            return component
+    return None
+
+
+def column_letters(column):
+    letters = ""
+    n = column + 1
+    while n > 0:
+        letters = chr(ord("A") + (n - 1) % 26) + letters
+        n = (n - 1) // 26
+    return letters
+
+
+def a1(address):
+    text = column_letters(address.StartColumn) + str(address.StartRow + 1)
+    if address.EndColumn != address.StartColumn or address.EndRow != address.StartRow:
+        text += ":" + column_letters(address.EndColumn) + str(address.EndRow + 1)
+    return text
+
+
+def main():
+    pipe = sys.argv[1]
+    context = connect(pipe, 30 if sys.argv[2:3] == ["wait"] else 5)
+    desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+    for op in sys.argv[2:]:
+        name, _, argument = op.partition(":")
+        if name == "wait":
+            deadline = time.monotonic() + 30
+            while spreadsheet(desktop) is None and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if spreadsheet(desktop) is None:
+                desktop.loadComponentFromURL("private:factory/scalc", "_default", 0, ())
+            print("ready")
+            continue
+        if name == "newdoc":
+            desktop.loadComponentFromURL("private:factory/scalc", "_default", 0, ())
+            print("ok")
+            continue
+        if name == "closeall":
+            for component in list(desktop.getComponents()):
+                component.setModified(False)
+                component.close(True)
+            print("ok")
+            continue
+        document = spreadsheet(desktop)
+        controller = document.getCurrentController()
+        sheet = controller.getActiveSheet()
+        if name == "set":
+            where, _, text = argument.partition("=")
+            sheet.getCellRangeByName(where).setFormula(text)
+            print("ok")
+        elif name == "get":
+            cell = sheet.getCellRangeByName(argument)
+            print("%s\t%s\t%s\t%d" % (cell.getFormula(), cell.getString(), cell.getType().value, cell.getError()))
+        elif name == "select":
+            if "," in argument:
+                ranges = document.createInstance("com.sun.star.sheet.SheetCellRanges")
+                for part in argument.split(","):
+                    ranges.addRangeAddress(sheet.getCellRangeByName(part).getRangeAddress(), False)
+                controller.select(ranges)
+            else:
+                controller.select(sheet.getCellRangeByName(argument))
+            print("ok")
+        elif name == "selection":
+            selected = controller.getSelection()
+            if hasattr(selected, "getRangeAddresses"):
+                print(",".join(a1(address) for address in selected.getRangeAddresses()))
+            elif hasattr(selected, "getRangeAddress"):
+                print(a1(selected.getRangeAddress()))
+            else:
+                print("<none>")
+        elif name == "sheetname":
+            print(sheet.getName())
+        else:
+            raise SystemExit("unknown op " + op)
+    sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()

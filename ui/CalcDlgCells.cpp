@@ -1,0 +1,145 @@
+// The four cell commands of the main dialog. Each click connects to the spreadsheet, makes its
+// calls and lets everything go before it returns; a failed call ends the command here, where
+// it is reported in a message box, and the dialog stays as it was.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <functional>
+
+#include "CalcDlg.h"
+#include "SheetApplication.h"
+#include "SheetError.h"
+
+namespace {
+
+// Keeps the calculator painted while the spreadsheet works or its user points at a cell;
+// clicks wait until the command is over.
+void PumpEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+void Report(QWidget* dialog, const char* text)
+{
+    QMessageBox::warning(dialog, QStringLiteral("Numora"), QString::fromUtf8(text));
+}
+
+// Connects, runs the command's calls and reports a failure. A command started while another
+// one waits for the spreadsheet is dropped.
+void RunCellCommand(QWidget* dialog, const std::function<void(CSheetApplication&)>& command)
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    struct Done {
+        ~Done() { running = false; }
+    } done;
+    try {
+        CSheetApplication application(PumpEvents);
+        application.Connect();
+        command(application);
+    } catch (const std::exception& failure) {
+        Report(dialog, failure.what());
+    }
+}
+
+// The range's A1 address without "$" marks.
+QString CleanAddress(CSheetRange& range)
+{
+    std::string address = range.Address(SheetNull{}, SheetNull{}, 1, SheetNull{}, SheetNull{});
+    std::erase(address, '$');
+    return QString::fromStdString(address);
+}
+
+}  // namespace
+
+void CCalcDlg::OnWriteResultToCell()
+{
+    RunCellCommand(this, [this](CSheetApplication& application) {
+        CSheetRange cells = application.Cells();
+        if (IsChecked(1058)) {
+            std::string address = Utf8(ItemText(1053));
+            CSheetRange target = cells.Range(address, address);
+            std::string text = Utf8(ItemText(1025));
+            if (text.empty())
+                return;
+            target.SetValue(std::string("10"), text);
+            target.Activate();
+        } else {
+            CSheetRange selection = application.Selection();
+            std::int32_t row = selection.Row();
+            std::int32_t column = selection.Column();
+            std::string text = Utf8(ItemText(1025));
+            if (text.empty())
+                return;
+            cells.SetItem(row, column, text);
+            SetItemText(1053, CleanAddress(selection));
+        }
+    });
+}
+
+void CCalcDlg::OnWriteExpressionToCell()
+{
+    RunCellCommand(this, [this](CSheetApplication& application) {
+        CSheetRange cells = application.Cells();
+        if (IsChecked(1058)) {
+            std::string address = Utf8(ItemText(1053));
+            CSheetRange target = cells.Range(address, address);
+            std::string expression = Utf8(ItemText(1024));
+            if (expression.empty())
+                return;
+            target.SetValue(std::string("10"), "=" + expression);
+            target.Activate();
+        } else {
+            CSheetRange selection = application.Selection();
+            std::int32_t row = selection.Row();
+            std::int32_t column = selection.Column();
+            std::string expression = Utf8(ItemText(1024));
+            if (expression.empty())
+                return;
+            cells.SetItem(row, column, "=" + expression);
+        }
+    });
+}
+
+void CCalcDlg::OnReadCellExpression()
+{
+    RunCellCommand(this, [this](CSheetApplication& application) {
+        CSheetRange cells = application.Cells();
+        SheetVariant formula;
+        if (IsChecked(1058)) {
+            std::string address = Utf8(ItemText(1053));
+            CSheetRange source = cells.Range(address, address);
+            formula = source.Formula();
+            source.Activate();
+        } else {
+            CSheetRange selection = application.Selection();
+            formula = selection.Formula();
+        }
+        std::string text = TextOf(formula);
+        formula = SheetNull{};
+        std::erase(text, '=');
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        // The expression line's change signal runs the automatic calculation.
+        SetItemText(1024, QString::fromStdString(text));
+    });
+}
+
+void CCalcDlg::OnSelectCell()
+{
+    RunCellCommand(this, [this](CSheetApplication& application) {
+        application.BringWindowToTop(application.Hwnd());
+        SheetVariant answer = application.InputBox("请选择指定的一个单元格:", std::string("选择存储格:"), std::string("A1"),
+                                                   std::string("10"), std::string("10"), SheetNull{}, SheetNull{},
+                                                   std::string("8"));
+        CSheetRange chosen = application.RangeOf(answer);
+        answer = SheetNull{};
+        raise();
+        activateWindow();
+        SetItemText(1053, CleanAddress(chosen));
+    });
+}
