@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <vector>
 
 #include "CalcEngine.h"
 #include "VariableColumns.h"
@@ -34,6 +35,8 @@ public:
     QWidget* ClientArea() const { return m_client; }
     // The system menu (restore, move, minimise, close, separator, "Numora(&A)...").
     QMenu* SystemMenu() const { return m_systemMenu; }
+    // Every control of the dialog template, in template (and tab) order, id -1 ones included.
+    const std::vector<QWidget*>& TemplateControls() const { return m_templateControls; }
 
     // Handlers, as the message map connects them.
     void OnSysCommand(int commandId);
@@ -71,10 +74,14 @@ public:
 protected:
     bool OnInitDialog();
     void OnOK();
+    void OnCancel();
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,10 +97,19 @@ private:
     // The result text of a value without variables: value text, read back, display form.
     void ShowResultOf(double value);
     void ResizeForLayout(int width, int height);
+    void SwitchPrecision(int clickedId, std::int32_t digits, int otherFirst, int otherSecond);
+    // Resizes the window to the full (0), narrow (1) or compact (2) layout.
+    void ApplyLayout(int layout);
 
     QWidget* m_client = nullptr;
     QMenu* m_systemMenu = nullptr;
     bool m_initialised = false;
+    std::vector<QWidget*> m_templateControls;
+    // Dragging the background: armed by OnLButtonDown, started once the mouse moves.
+    bool m_moveArmed = false;
+    bool m_ownMove = false;
+    QPoint m_movePressGlobal;
+    QPoint m_moveOffset;
 
     // Members of the dialog, in the order of its data model.
     QLineEdit* m_editExpression = nullptr;

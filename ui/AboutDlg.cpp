@@ -1,0 +1,81 @@
+#include "AboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "BitmapButton.h"
+#include "CalcDlgTemplate.h"
+#include "DialogFont.h"
+#include "Resources.h"
+#include "SkinKit.h"
+
+namespace {
+
+QRect Units(int x, int y, int w, int h)
+{
+    return QRect(DialogUnitsToPixels(x), DialogUnitsToPixels(y), DialogUnitsToPixels(w),
+                 DialogUnitsToPixels(h));
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("关于计算器"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFont(DialogFont());
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(SkinKitClientAreaName);
+    m_client->setGeometry(Units(0, 0, 149, 55));
+
+    auto* icon = new QLabel(m_client);
+    icon->setObjectName(QStringLiteral("aboutIcon"));
+    const QPixmap picture = LoadResourceIcon(IdiAboutIcon).pixmap(32, 32);
+    icon->setPixmap(picture);
+    icon->setGeometry(QRect(Units(11, 17, 0, 0).topLeft(), QSize(32, 32)));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* text = new QLabel(QStringLiteral("计算器 3.0 版"), m_client);
+    text->setObjectName(QStringLiteral("aboutText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setGeometry(Units(40, 10, 64, 8));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), m_client);
+    ok->setObjectName(QStringLiteral("dlgItem1"));
+    ok->setGeometry(Units(116, 7, 26, 17));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    resize(m_client->size());
+}
+
+QWidget* CAboutDlg::GetDlgItem(int id) const
+{
+    return m_client->findChild<QWidget*>(QStringLiteral("dlgItem%1").arg(id), Qt::FindDirectChildrenOnly);
+}
+
+bool CAboutDlg::OnInitDialog()
+{
+    m_bmpOk = LoadResourceBitmap(IdbTick);
+    SetButtonBitmap(static_cast<QPushButton*>(GetDlgItem(1)), m_bmpOk);
+    GetDlgItem(1)->setFocus();
+    return true;
+}
+
+void CAboutDlg::showEvent(QShowEvent* event)
+{
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CAboutDlg::resizeEvent(QResizeEvent* event)
+{
+    SkinKitPlaceClient(this, m_client);
+    QDialog::resizeEvent(event);
+}

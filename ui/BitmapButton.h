@@ -1,0 +1,39 @@
+// A push button drawn entirely from bitmaps: one for the normal, pressed, focused and disabled
+// state each, taken by name from the program's bitmaps.
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+class CBitmapButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit CBitmapButton(QWidget* parent = nullptr);
+
+    // Takes the bitmaps named after the caption followed by "U", "D", "F" and "X" (the focused
+    // and disabled ones fall back to the normal one) and sizes the button to them.
+    // False when there is no normal bitmap.
+    bool AutoLoad();
+    bool LoadBitmaps(const QPixmap& up, const QPixmap& down, const QPixmap& focus, const QPixmap& disabled);
+    void SizeToContent();
+
+    QSize sizeHint() const override;
+    // The bitmap the button shows in its present state.
+    const QPixmap& CurrentBitmap() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_up;
+    QPixmap m_down;
+    QPixmap m_focus;
+    QPixmap m_disabled;
+};
+
+class QPushButton;
+
+// Shows `bitmap` on a push button in place of its text, centred and clipped to the button's
+// face as a bitmap button face clips it; the caption stays as the button's accessible name.
+void SetButtonBitmap(QPushButton* button, const QPixmap& bitmap);

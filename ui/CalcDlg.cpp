@@ -1,0 +1,477 @@
+#include "CalcDlg.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <limits>
+
+#include "AboutDlg.h"
+#include "BitmapButton.h"
+#include "CalcDlgTemplate.h"
+#include "DialogFont.h"
+#include "NumberText.h"
+#include "Resources.h"
+#include "SkinKit.h"
+
+namespace {
+
+// System command ids; the lowest four bits are the platform's own.
+constexpr int ScMove = 0xF010;
+constexpr int ScMinimize = 0xF020;
+constexpr int ScClose = 0xF060;
+constexpr int ScRestore = 0xF120;
+constexpr int IdmAboutBox = 16;
+
+QString ItemName(int id)
+{
+    return QStringLiteral("dlgItem%1").arg(id);
+}
+
+// Captions, frames and group boxes let the mouse through to the dialog, as on the platform the
+// dialog was made for, so that a click on them counts as a click on the background.
+QWidget* CreateControl(const DialogControl& c, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(c.text);
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+    case ControlKind::Static:
+    case ControlKind::RightStatic: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment((c.kind == ControlKind::RightStatic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = label;
+        break;
+    }
+    case ControlKind::BlackFrame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        frame->setPalette(palette);
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = frame;
+        break;
+    }
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(text, parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = box;
+        break;
+    }
+    case ControlKind::Edit:
+    case ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        if (c.kind == ControlKind::ReadOnlyEdit) {
+            edit->setReadOnly(true);
+            edit->setFrame(false);
+            QPalette palette = edit->palette();
+            palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+            edit->setPalette(palette);
+        }
+        widget = edit;
+        break;
+    }
+    case ControlKind::HelpEdit: {
+        auto* edit = new QPlainTextEdit(text, parent);
+        edit->setReadOnly(true);
+        edit->setTabChangesFocus(true);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        widget = edit;
+        break;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::ExitButton: {
+        auto* button = new QPushButton(text, parent);
+        // Enter belongs to the dialog (command 1), not to whichever button QDialog picks.
+        button->setAutoDefault(false);
+        button->setAccessibleName(text);
+        widget = button;
+        break;
+    }
+    case ControlKind::BitmapButton: {
+        auto* button = new CBitmapButton(parent);
+        button->setText(text);
+        button->setEnabled(false);
+        widget = button;
+        break;
+    }
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(text, parent);
+        break;
+    }
+    widget->setGeometry(DialogRect(c));
+    widget->setObjectName(c.id > 0 ? ItemName(c.id) : QString());
+    return widget;
+}
+
+}  // namespace
+
+CCalcDlg::CCalcDlg(QWidget* parent) : QDialog(parent)
+{
+    m_hIcon = LoadResourceIcon(IdiSmallIcon);
+    m_pageOffset = 0;
+    setWindowTitle(QStringLiteral("Numora"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(DialogFont());
+    CreateControls();
+    ConnectMessageMap();
+    resize(m_client->size());
+}
+
+CCalcDlg::~CCalcDlg() = default;
+
+void CCalcDlg::CreateControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(SkinKitClientAreaName);
+    m_client->setGeometry(0, 0, DialogUnitsToPixels(DialogUnitsWide), DialogUnitsToPixels(DialogUnitsHigh));
+
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->setObjectName(SkinKitSystemMenuName);
+    const struct {
+        const char* text;
+        int command;
+    } standardItems[] = {
+        {"还原(&R)", ScRestore},
+        {"移动(&M)", ScMove},
+        {"最小化(&N)", ScMinimize},
+        {"关闭(&C)\tAlt+F4", ScClose},
+    };
+    for (const auto& item : standardItems) {
+        m_systemMenu->addAction(QString::fromUtf8(item.text))->setData(item.command);
+    }
+    connect(m_systemMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_systemMenu->actions()) {
+            if (action->data().toInt() == ScRestore) {
+                action->setEnabled(isMinimized());
+            } else if (action->data().toInt() == ScMove || action->data().toInt() == ScMinimize) {
+                action->setEnabled(!isMinimized());
+            }
+        }
+    });
+
+    for (const DialogControl& c : MainDialogTemplate) {
+        m_templateControls.push_back(CreateControl(c, m_client));
+    }
+    // The first control of a template lies on top of the later ones.
+    for (auto it = m_templateControls.rbegin(); it != m_templateControls.rend(); ++it) {
+        (*it)->raise();
+    }
+
+    m_editExpression = static_cast<QLineEdit*>(GetDlgItem(1024));
+    m_editResult = static_cast<QLineEdit*>(GetDlgItem(1025));
+    m_editCell = static_cast<QLineEdit*>(GetDlgItem(1053));
+    m_btnCompute = static_cast<QPushButton*>(GetDlgItem(1027));
+    m_btnUp = static_cast<CBitmapButton*>(GetDlgItem(1045));
+    m_btnDown = static_cast<CBitmapButton*>(GetDlgItem(1046));
+
+    m_editExpression->setAccessibleName(QStringLiteral("输入计算表达式:"));
+    m_editResult->setAccessibleName(QStringLiteral("自动计算结果:"));
+    m_editCell->setAccessibleName(QStringLiteral("存储格位置:"));
+    GetDlgItem(1041)->setAccessibleName(QStringLiteral("帮助"));
+}
+
+QWidget* CCalcDlg::GetDlgItem(int id) const
+{
+    return m_client ? m_client->findChild<QWidget*>(ItemName(id), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void CCalcDlg::ConnectMessageMap()
+{
+    const auto button = [this](int id) { return static_cast<QAbstractButton*>(GetDlgItem(id)); };
+
+    connect(m_systemMenu, &QMenu::triggered, this, [this](QAction* action) {
+        if (action->data().isValid()) {
+            OnSysCommand(action->data().toInt());
+        }
+    });
+    // WM_PAINT arrives as paintEvent; nothing asks for a drag icon on Linux.
+    connect(button(1026), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
+    connect(button(1027), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
+    connect(m_editExpression, &QLineEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
+    connect(button(1045), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelUp);
+    connect(button(1046), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelDown);
+    // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK arrive as mousePressEvent and mouseDoubleClickEvent.
+    connect(button(1060), &QAbstractButton::clicked, this, &CCalcDlg::OnCompactMode);
+    connect(button(1057), &QAbstractButton::clicked, this, &CCalcDlg::OnExpandCollapse);
+    connect(button(1062), &QAbstractButton::clicked, this, &CCalcDlg::OnClearVariables);
+    connect(button(1059), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteResultToCell);
+    connect(button(1055), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteExpressionToCell);
+    connect(button(1058), &QAbstractButton::clicked, this, &CCalcDlg::OnPositionCheck);
+    connect(button(1056), &QAbstractButton::clicked, this, &CCalcDlg::OnReadCellExpression);
+    connect(button(1054), &QAbstractButton::clicked, this, &CCalcDlg::OnSelectCell);
+    connect(button(1061), &QAbstractButton::clicked, this, &CCalcDlg::OnStepErrors);
+    connect(button(1064), &QAbstractButton::clicked, this, &CCalcDlg::OnAutoCalcOff);
+    connect(button(1065), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision5);
+    connect(button(1066), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision10);
+    connect(button(1067), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision15);
+    // Command 1, the exit button, reaches OnOK.
+    connect(button(1), &QAbstractButton::clicked, this, &CCalcDlg::OnOK);
+}
+
+bool CCalcDlg::OnInitDialog()
+{
+    // Step 1, creating the controls and binding the members, is the constructor's.
+    m_editCell->setText(QStringLiteral("A1"));
+    SetChecked(1058, true);
+    SetChecked(1061, true);
+    SetChecked(1066, true);
+    PrecisionDigits = 10;
+    m_bmpExit = LoadResourceBitmap(IdbTick);
+    SetButtonBitmap(static_cast<QPushButton*>(GetDlgItem(1)), m_bmpExit);
+    if (m_systemMenu) {
+        const QString aboutEntry = LoadResourceString(IdsAboutEntry);
+        if (!aboutEntry.isEmpty()) {
+            m_systemMenu->addSeparator();
+            m_systemMenu->addAction(aboutEntry)->setData(IdmAboutBox);
+        }
+    }
+    setWindowIcon(m_hIcon);
+    m_btnUp->AutoLoad();
+    m_btnDown->AutoLoad();
+    SetItemText(1041, LoadResourceString(IdsHelpText));
+    m_font = DialogLargeFont();
+    for (int id : {1048, 1049, 1024, 1025, 1052}) {
+        GetDlgItem(id)->setFont(m_font);
+    }
+    SetItemText(1052, QStringLiteral("变量赋值区"));
+    m_editExpression->setFocus();
+    return true;
+}
+
+void CCalcDlg::OnOK()
+{
+    QDialog::accept();
+}
+
+void CCalcDlg::OnCancel()
+{
+    QDialog::reject();
+}
+
+void CCalcDlg::OnSysCommand(int commandId)
+{
+    if ((commandId & 0xFFF0) == IdmAboutBox) {
+        CAboutDlg about(this);
+        about.exec();
+        return;
+    }
+    switch (commandId & 0xFFF0) {
+    case ScRestore:
+        showNormal();
+        break;
+    case ScMove:
+        // Moving from the menu: the window follows the mouse until the next click.
+        m_ownMove = true;
+        m_moveOffset = QCursor::pos() - frameGeometry().topLeft();
+        setMouseTracking(true);
+        grabMouse();
+        break;
+    case ScMinimize:
+        showMinimized();
+        break;
+    case ScClose:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCalcDlg::OnPaint()
+{
+    // A minimised window is drawn by the platform on Linux; nothing of the dialog shows then.
+}
+
+void CCalcDlg::paintEvent(QPaintEvent* event)
+{
+    OnPaint();
+    QDialog::paintEvent(event);
+}
+
+void CCalcDlg::OnLButtonDown(const QPoint& point)
+{
+    // The move starts once the mouse moves, so that a double click still reaches the dialog.
+    m_moveArmed = true;
+    m_movePressGlobal = mapToGlobal(point);
+}
+
+void CCalcDlg::OnLButtonDblClk(const QPoint&)
+{
+    m_moveArmed = false;
+    OnOK();
+}
+
+void CCalcDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (m_ownMove) {
+        m_ownMove = false;
+        if (mouseGrabber() == this) {
+            releaseMouse();
+            setMouseTracking(false);
+        }
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(event->position().toPoint());
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CCalcDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_ownMove) {
+        move(global - m_moveOffset);
+        return;
+    }
+    if (m_moveArmed && (event->buttons() & Qt::LeftButton) &&
+        (global - m_movePressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
+        m_moveArmed = false;
+        QWindow* handle = windowHandle();
+        if (!handle || !handle->startSystemMove()) {
+            m_ownMove = true;
+            m_moveOffset = m_movePressGlobal - frameGeometry().topLeft();
+            move(global - m_moveOffset);
+        }
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CCalcDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_moveArmed = false;
+    if (m_ownMove && mouseGrabber() != this) {
+        m_ownMove = false;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CCalcDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDblClk(event->position().toPoint());
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+// A skinned frame opens the system menu from its caption; the platform's plain frame cannot
+// be given the About entry, so the menu opens from the dialog's background instead.
+void CCalcDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!SkinKitFrameMargins(this)) {
+        m_systemMenu->popup(event->globalPos());
+    }
+}
+
+void CCalcDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter presses the push button that has the focus, and is command 1 everywhere else.
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button && !qobject_cast<QCheckBox*>(button) && button->isEnabled()) {
+            button->click();
+        } else {
+            OnOK();
+        }
+        return;
+    }
+    case Qt::Key_Escape:
+        OnCancel();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CCalcDlg::showEvent(QShowEvent* event)
+{
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CCalcDlg::resizeEvent(QResizeEvent* event)
+{
+    SkinKitPlaceClient(this, m_client);
+    QDialog::resizeEvent(event);
+}
+
+void CCalcDlg::OnPositionCheck()
+{
+    m_editCell->setText(IsChecked(1058) ? QStringLiteral("A1") : QString());
+}
+
+bool CCalcDlg::IsChecked(int id) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    return button && button->isChecked();
+}
+
+void CCalcDlg::SetChecked(int id, bool checked)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id))) {
+        button->setChecked(checked);
+    }
+}
+
+void CCalcDlg::SetItemText(int id, const QString& text)
+{
+    QWidget* item = GetDlgItem(id);
+    if (auto* label = qobject_cast<QLabel*>(item)) {
+        label->setText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(item)) {
+        edit->setText(text);
+    } else if (auto* help = qobject_cast<QPlainTextEdit*>(item)) {
+        help->setPlainText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
+        button->setText(text);
+    }
+}
+
+QString CCalcDlg::ItemText(int id) const
+{
+    QWidget* item = GetDlgItem(id);
+    if (auto* label = qobject_cast<QLabel*>(item)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(item)) {
+        return edit->text();
+    }
+    if (auto* help = qobject_cast<QPlainTextEdit*>(item)) {
+        return help->toPlainText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(item)) {
+        return button->text();
+    }
+    return {};
+}
+
+void CCalcDlg::EnableItem(int id, bool enabled)
+{
+    if (QWidget* item = GetDlgItem(id)) {
+        item->setEnabled(enabled);
+    }
+}

@@ -1,0 +1,25 @@
+// The program's own resources (res/numora.qrc), addressed as the dialogs name them:
+// strings and icons by number, bitmaps by number or by name.
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// Makes the resources of the static ui library available; called by every loader below.
+void EnsureResources();
+
+// The raw bytes of resource `name` of `type` (":/<type>/<name>"); empty when there is none.
+QByteArray LoadResourceData(const QString& type, const QString& name);
+
+QString LoadResourceString(int id);
+QIcon LoadResourceIcon(int id);
+QPixmap LoadResourceBitmap(int id);
+QPixmap LoadResourceBitmap(const QString& name);
+
+inline constexpr int IdsHelpText = 1;
+inline constexpr int IdsAboutEntry = 101;
+inline constexpr int IdiSmallIcon = 144;
+inline constexpr int IdiAboutIcon = 128;
+inline constexpr int IdbTick = 137;
