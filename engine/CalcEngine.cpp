@@ -50,13 +50,15 @@ void CCalcEngine::SetStatus(std::int32_t code, std::int32_t isExpressionError, s
 
 int CCalcEngine::Analyse()
 {
-    std::vector<OperatorEntry> operators;
-    std::vector<OperandEntry> operands;
-    if (ParseExpression(operators, operands) == 0)
+    // The scans push in ascending position, so they can fill the arrays directly: the stacks
+    // would be popped into them in the same order. Reusing the arrays keeps their capacity.
+    m_operators.clear();
+    m_operands.clear();
+    if (ParseExpression(m_operators, m_operands) == 0) {
+        m_operators.clear();
+        m_operands.clear();
         return 0;
-    // The scans push in ascending position, so the stacks already hold the array order.
-    m_operators = std::move(operators);
-    m_operands = std::move(operands);
+    }
     m_operatorCount = static_cast<std::int32_t>(m_operators.size());
     m_operandCount = static_cast<std::int32_t>(m_operands.size());
     BuildVariables();

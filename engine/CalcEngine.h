@@ -114,7 +114,9 @@ private:
     std::vector<std::int64_t> m_operandVariable;
     std::vector<double> m_literalValues;
     // Reused by every evaluation to keep it free of allocations.
+    std::vector<double> m_variableValues;
     std::vector<double> m_workValues;
     std::vector<std::size_t> m_nextSurvivor;
     std::vector<std::size_t> m_pending;
+    std::vector<std::size_t> m_infixBefore;
 };

@@ -18,7 +18,8 @@ double CCalcEngine::Evaluate(std::span<const double> values)
     }
 
     // A variable's value enters as its value text reads back: rounded to PrecisionDigits.
-    std::vector<double> variableValues(static_cast<std::size_t>(m_variableCount));
+    std::vector<double>& variableValues = m_variableValues;
+    variableValues.resize(static_cast<std::size_t>(m_variableCount));
     for (std::size_t k = 0; k < variableValues.size(); ++k)
         variableValues[k] = RoundToPrecision(values[k]);
     m_workValues.resize(m_operands.size());
@@ -63,7 +64,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
     // Each pending entry is an operator index and the count of infix operators before it.
     std::vector<std::size_t>& pending = m_pending;
     pending.clear();
-    std::vector<std::size_t> infixBefore;
+    std::vector<std::size_t>& infixBefore = m_infixBefore;
+    infixBefore.clear();
     infixBefore.reserve(operators.size());
 
     auto apply = [&](std::size_t index) -> bool {

@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 std::int32_t MathErrorCode = 0;
@@ -100,8 +101,24 @@ int MathErrorHook(MathErrorRecord& record)
     return 1;
 }
 
+namespace {
+
+// A finite result above the smallest normal double comes with no error report from the
+// library, so only the rare other results pay for clearing and reading the flags: the call is
+// made again with the report captured. The functions are pure, so the second call gives the
+// same result and the same report.
+bool CannotCarryReport(double result)
+{
+    return std::isfinite(result) && std::fabs(result) > std::numeric_limits<double>::min();
+}
+
+} // namespace
+
 double CheckedPow(double x, double y)
 {
+    const double quick = std::pow(x, y);
+    if (CannotCarryReport(quick))
+        return quick;
     volatile double base = x;
     volatile double power = y;
     StartCall();
@@ -111,6 +128,9 @@ double CheckedPow(double x, double y)
 
 double CheckedAsin(double x)
 {
+    const double quick = std::asin(x);
+    if (CannotCarryReport(quick))
+        return quick;
     volatile double argument = x;
     StartCall();
     volatile double result = std::asin(argument);
@@ -119,6 +139,9 @@ double CheckedAsin(double x)
 
 double CheckedAcos(double x)
 {
+    const double quick = std::acos(x);
+    if (CannotCarryReport(quick))
+        return quick;
     volatile double argument = x;
     StartCall();
     volatile double result = std::acos(argument);
@@ -127,6 +150,9 @@ double CheckedAcos(double x)
 
 double CheckedTan(double x)
 {
+    const double quick = std::tan(x);
+    if (CannotCarryReport(quick))
+        return quick;
     volatile double argument = x;
     StartCall();
     volatile double result = std::tan(argument);
