@@ -2,10 +2,13 @@
 // children of the dialog's client area and owned by the column that made them.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <memory>
 #include <vector>
 
-class QWidget;
 class QLineEdit;
 class QLabel;
 class CCalcEngine;
@@ -31,14 +34,24 @@ public:
 protected:
     void StoreGeometry(int left, int top, int width, int rowHeight);
     void PlaceRow(Control* control, int row) const;
+    // Shows the rows again whenever the parent changes size.
+    void WatchParent(QWidget* parent);
 
     std::vector<Control*> m_controls;
     int m_left = 0;
     int m_top = 0;
     int m_width = 100;
     int m_rowHeight = 20;
+
+private:
+    std::unique_ptr<QObject> m_parentWatcher;
+    QPointer<QWidget> m_watchedParent;
 };
 
+extern template class CControlColumn<QLineEdit>;
+extern template class CControlColumn<QLabel>;
+
+// The style arguments are Qt::Alignment flags of the row's text.
 class CEditColumn : public CControlColumn<QLineEdit> {
 public:
     int CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count, int style);

@@ -1,0 +1,187 @@
+// Drives the real dialog the way a user does: keys into its lines, clicks on its buttons and check
+// boxes, and answers its message boxes. Shared by the window tests of the calculation, the panel
+// and the layouts.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "CalcDlg.h"
+
+enum ControlId {
+    IdExpression = 1024,
+    IdResult = 1025,
+    IdGrab = 1026,
+    IdCompute = 1027,
+    IdResultLabel = 1040,
+    IdHelp = 1041,
+    IdPanelUp = 1045,
+    IdPanelDown = 1046,
+    IdPanelTitle = 1052,
+    IdExpand = 1057,
+    IdCompact = 1060,
+    IdStepErrors = 1061,
+    IdClearVariables = 1062,
+    IdAutoCalcOff = 1064,
+    IdPrecision5 = 1065,
+    IdPrecision10 = 1066,
+    IdPrecision15 = 1067,
+};
+
+// Answers every modal message box with its OK button and keeps the texts it saw.
+class CMessageBoxAnswerer : public QObject {
+public:
+    CMessageBoxAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        texts << box->text();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok != nullptr) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer m_timer;
+};
+
+class CDialogDriver {
+public:
+    CDialogDriver() : dialog(std::make_unique<CCalcDlg>())
+    {
+        dialog->show();
+        exposed = QTest::qWaitForWindowExposed(dialog.get());
+    }
+
+    template <class T = QWidget>
+    T* Item(int id) const
+    {
+        return qobject_cast<T*>(dialog->GetDlgItem(id));
+    }
+
+    QLineEdit* Line() const { return Item<QLineEdit>(IdExpression); }
+    QString Result() const { return Item<QLineEdit>(IdResult)->text(); }
+    QString ResultLabel() const { return Item<QLabel>(IdResultLabel)->text(); }
+    QString PanelTitle() const { return Item<QLabel>(IdPanelTitle)->text(); }
+    bool Enabled(int id) const { return Item(id)->isEnabled(); }
+    bool Checked(int id) const { return Item<QAbstractButton>(id)->isChecked(); }
+
+    void Click(int id) const
+    {
+        QWidget* widget = Item(id);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
+
+    // Types text at the end of the expression line, one key at a time, and returns what the
+    // result box shows after each key.
+    QStringList Type(const QString& text) const
+    {
+        QLineEdit* line = Line();
+        line->setFocus();
+        line->end(false);
+        QStringList results;
+        for (const QChar c : text) {
+            QTest::keyClicks(line, QString(c));
+            results << Result();
+        }
+        return results;
+    }
+
+    // Text that an input method commits in one go, as Chinese is typed.
+    void Commit(const QString& text) const
+    {
+        QLineEdit* line = Line();
+        line->setFocus();
+        line->end(false);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(line, &event);
+    }
+
+    void Erase() const
+    {
+        QLineEdit* line = Line();
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Backspace);
+    }
+
+    void Paste(QLineEdit* target, const QString& text) const
+    {
+        QApplication::clipboard()->setText(text);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Clicks into a value box, replaces what it holds with text.
+    void TypeValue(int row, const QString& text) const
+    {
+        QLineEdit* box = ValueBox(row);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+
+    int Rows() const { return static_cast<int>(dialog->ValueBoxes().Controls().size()); }
+    QLineEdit* ValueBox(int row) const { return dialog->ValueBoxes().Controls().at(static_cast<std::size_t>(row)); }
+    QLabel* Label(int row) const { return dialog->Labels().Controls().at(static_cast<std::size_t>(row)); }
+
+    QStringList LabelTexts() const
+    {
+        QStringList texts;
+        for (const QLabel* label : dialog->Labels().Controls()) {
+            texts << label->text();
+        }
+        return texts;
+    }
+
+    QStringList ValueTexts() const
+    {
+        QStringList texts;
+        for (const QLineEdit* box : dialog->ValueBoxes().Controls()) {
+            texts << box->text();
+        }
+        return texts;
+    }
+
+    // The panel's controls as the client area holds them, found by their ids.
+    int PanelChildren() const
+    {
+        int count = 0;
+        for (const QWidget* child : dialog->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            bool isNumber = false;
+            const QString name = child->objectName();
+            const int id = name.startsWith(QLatin1String("dlgItem")) ? name.mid(7).toInt(&isNumber) : 0;
+            if (isNumber && id >= 2000) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::unique_ptr<CCalcDlg> dialog;
+    bool exposed = false;
+};

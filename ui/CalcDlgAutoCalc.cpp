@@ -1,0 +1,145 @@
+#include "CalcDlg.h"
+
+#include <QLineEdit>
+
+#include "NumberText.h"
+
+namespace {
+
+constexpr int IdExpression = 1024;
+constexpr int IdResult = 1025;
+constexpr int IdCompute = 1027;
+constexpr int IdResultLabel = 1040;
+constexpr int IdPanelUp = 1045;
+constexpr int IdPanelDown = 1046;
+constexpr int IdPanelTitle = 1052;
+constexpr int IdStepErrors = 1061;
+constexpr int IdAutoCalcOff = 1064;
+constexpr int IdPrecision5 = 1065;
+constexpr int IdPrecision10 = 1066;
+constexpr int IdPrecision15 = 1067;
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+void CCalcDlg::ShowResultOf(double value)
+{
+    SetItemText(IdResult, QString::fromStdString(FormatResultText(value)));
+}
+
+void CCalcDlg::OnGrabVariableNames()
+{
+    const QString text = ItemText(IdExpression);
+    if (text.isEmpty()) {
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    m_engine.SetExpression(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (m_engine.m_variableCount == 0) {
+        const double value = m_engine.Evaluate();
+        if (m_engine.GetStatusCode() != 0) {
+            SetItemText(IdResult, QString::fromStdString(m_engine.GetStatusText()));
+        } else {
+            ShowResultOf(value);
+        }
+        return;
+    }
+    BuildPanel();
+}
+
+void CCalcDlg::OnExpressionChanged()
+{
+    if (IsChecked(IdAutoCalcOff)) {
+        return;
+    }
+    SetItemText(IdResultLabel, QStringLiteral("结果:"));
+    SetItemText(IdPanelTitle, QStringLiteral("变量赋值区"));
+    EnableItem(IdCompute, false);
+    EnableItem(IdPanelUp, false);
+    EnableItem(IdPanelDown, false);
+    m_pageOffset = 0;
+
+    const QString text = ItemText(IdExpression);
+    if (text.isEmpty()) {
+        SetItemText(IdResult, QString());
+        m_valueBoxes.RemoveAll();
+        m_labels.RemoveAll();
+        EnableItem(IdCompute, false);
+        return;
+    }
+
+    const QChar last = text.back();
+    if (IsChecked(IdStepErrors)) {
+        OnGrabVariableNames();
+        OnComputeVariables();
+    } else if (IsDigit(last) || last == QLatin1Char(')')) {
+        SetItemText(IdResult, QString());
+        OnGrabVariableNames();
+        OnComputeVariables();
+    }
+
+    if (last == QLatin1Char('=')) {
+        QString replaced = ItemText(IdExpression);
+        replaced.replace(QLatin1Char('='), QLatin1Char('+'));
+        // Setting the text runs this handler once more, to its end, for the new text.
+        SetItemText(IdExpression, replaced);
+        const int length = static_cast<int>(m_editExpression->text().size());
+        m_editExpression->setCursorPosition(length);
+        m_editExpression->setFocus();
+    }
+}
+
+void CCalcDlg::OnStepErrors()
+{
+    if (IsChecked(IdStepErrors)) {
+        OnGrabVariableNames();
+        OnComputeVariables();
+        return;
+    }
+    const QString result = ItemText(IdResult);
+    if (result.isEmpty() || !IsDigit(result.front())) {
+        SetItemText(IdResult, QString());
+    }
+}
+
+void CCalcDlg::OnAutoCalcOff()
+{
+    if (IsChecked(IdAutoCalcOff)) {
+        m_labels.RemoveAll();
+        m_valueBoxes.RemoveAll();
+        EnableItem(IdCompute, true);
+    }
+}
+
+// The three precision boxes act as one group: the ticked one sets the precision and unticks
+// the others, and unticking the only ticked box ticks it again.
+void CCalcDlg::SwitchPrecision(int clickedId, std::int32_t digits, int otherFirst, int otherSecond)
+{
+    if (IsChecked(clickedId)) {
+        PrecisionDigits = digits;
+        OnGrabVariableNames();
+        SetChecked(otherFirst, false);
+        SetChecked(otherSecond, false);
+    } else if (!IsChecked(otherFirst) && !IsChecked(otherSecond)) {
+        SetChecked(clickedId, true);
+    }
+}
+
+void CCalcDlg::OnPrecision5()
+{
+    SwitchPrecision(IdPrecision5, 5, IdPrecision10, IdPrecision15);
+}
+
+void CCalcDlg::OnPrecision10()
+{
+    SwitchPrecision(IdPrecision10, 10, IdPrecision5, IdPrecision15);
+}
+
+void CCalcDlg::OnPrecision15()
+{
+    SwitchPrecision(IdPrecision15, 15, IdPrecision5, IdPrecision10);
+}

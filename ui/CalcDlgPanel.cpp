@@ -1,0 +1,110 @@
+#include "CalcDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "NumberText.h"
+
+namespace {
+
+constexpr int IdResult = 1025;
+constexpr int IdCompute = 1027;
+constexpr int IdResultLabel = 1040;
+constexpr int IdPanelUp = 1045;
+constexpr int IdPanelDown = 1046;
+constexpr int IdPanelTitle = 1052;
+
+constexpr int LabelLeft = 321;
+constexpr int LabelWidth = 100;
+constexpr int BoxLeft = 419;
+constexpr int BoxWidth = 80;
+constexpr int PanelRowHeight = 20;
+
+}  // namespace
+
+void CCalcDlg::BuildPanel()
+{
+    m_labels.RemoveAll();
+    m_valueBoxes.RemoveAll();
+    m_labels.CreateLabels(LabelLeft, 0, ClientArea(), LabelWidth, PanelRowHeight, m_engine,
+                          Qt::AlignRight | Qt::AlignVCenter);
+    m_labels.ShowAll();
+    m_valueBoxes.CreateBoxes(BoxLeft, 0, ClientArea(), BoxWidth, PanelRowHeight, m_engine.m_variableCount, 0);
+    const auto& labels = m_labels.Controls();
+    const auto& boxes = m_valueBoxes.Controls();
+    for (std::size_t row = 0; row < boxes.size() && row < labels.size(); ++row) {
+        boxes[row]->setAccessibleName(labels[row]->text());
+    }
+    m_valueBoxes.ShowAll();
+    if (ClientArea()->height() < m_valueBoxes.GetTotalHeight()) {
+        EnableItem(IdPanelUp, true);
+    }
+    EnableItem(IdCompute, true);
+    SetItemText(IdPanelTitle, QString());
+}
+
+void CCalcDlg::OnComputeVariables()
+{
+    const std::int32_t count = m_engine.m_variableCount;
+    if (count <= 0) {
+        return;
+    }
+    // Without value boxes (automatic calculation was turned off after the panel was built)
+    // there are no values: the engine is asked with none and reports too few values.
+    std::vector<double> values;
+    const int firstEmpty = m_valueBoxes.ReadValues(values);
+    if (firstEmpty > 0) {
+        const auto variables = m_engine.GetVariables();
+        const QString name = static_cast<std::size_t>(firstEmpty) <= variables.size()
+                                 ? QString::fromStdString(variables[static_cast<std::size_t>(firstEmpty) - 1].text)
+                                 : QString();
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                        QStringLiteral("变量 %1 没有赋值，将以0代替").arg(name), QMessageBox::Ok, this);
+        box.exec();
+    }
+    // A panel built for an earlier expression may hold more boxes than the engine has variables.
+    if (values.size() > static_cast<std::size_t>(count)) {
+        values.resize(static_cast<std::size_t>(count));
+    }
+    const double value = m_engine.Evaluate(values);
+    const QString resultText = m_engine.GetStatusCode() != 0 ? QString::fromStdString(m_engine.GetStatusText())
+                                                             : QString::fromStdString(FormatValueText(value));
+    SetItemText(IdResult, resultText);
+    SetItemText(IdResultLabel,
+                QString::fromStdString(m_engine.GetSubstitutedExpression(values)) + QLatin1Char('='));
+}
+
+void CCalcDlg::OnPanelUp()
+{
+    m_valueBoxes.MoveBy(0, -2 * m_valueBoxes.GetRowHeight());
+    m_labels.MoveBy(0, -2 * m_labels.GetRowHeight());
+    ++m_pageOffset;
+    if (ClientArea()->height() + m_valueBoxes.GetRowHeight() * m_pageOffset * 2 >= m_valueBoxes.GetTotalHeight()) {
+        EnableItem(IdPanelUp, false);
+    }
+    EnableItem(IdPanelDown, true);
+    ClientArea()->update();
+}
+
+void CCalcDlg::OnPanelDown()
+{
+    m_valueBoxes.MoveBy(0, 2 * m_valueBoxes.GetRowHeight());
+    m_labels.MoveBy(0, 2 * m_labels.GetRowHeight());
+    --m_pageOffset;
+    if (m_pageOffset <= 0) {
+        EnableItem(IdPanelDown, false);
+    }
+    EnableItem(IdPanelUp, true);
+    ClientArea()->update();
+}
+
+void CCalcDlg::OnClearVariables()
+{
+    m_labels.RemoveAll();
+    m_valueBoxes.RemoveAll();
+    m_labels.ShowAll();
+    m_valueBoxes.ShowAll();
+    EnableItem(IdCompute, false);
+}

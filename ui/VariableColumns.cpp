@@ -1,0 +1,234 @@
+#include "VariableColumns.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <algorithm>
+#include <functional>
+
+#include "CalcEngine.h"
+#include "NumberText.h"
+
+namespace {
+
+constexpr int FirstPanelId = 2000;
+
+// The dialog names its controls after their ids in the same way.
+QString PanelItemName(int row)
+{
+    return QStringLiteral("dlgItem%1").arg(FirstPanelId + row);
+}
+
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int LineEditTextMargin = 2;
+
+// The platform's font for new controls, marked as set in every property so that the
+// dialog's own font does not reach the panel through Qt's font inheritance.
+QFont NewControlFont()
+{
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+// A value box that never scrolls: an edit that would make the text wider than the box is refused.
+class CValueBox : public QLineEdit {
+public:
+    explicit CValueBox(QWidget* parent) : QLineEdit(parent) {}
+
+    bool Fits(const QString& text) const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                                   .marginsRemoved(textMargins());
+        const QFontMetrics metrics = fontMetrics();
+        const int used = std::max(0, -metrics.minLeftBearing()) + metrics.horizontalAdvance(text) + 1 +
+                         std::max(0, -metrics.minRightBearing());
+        return used <= contents.width() - 2 * LineEditTextMargin;
+    }
+};
+
+class CResizeWatcher : public QObject {
+public:
+    explicit CResizeWatcher(std::function<void()> onResize) : m_onResize(std::move(onResize)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            m_onResize();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+class CFitValidator : public QValidator {
+public:
+    explicit CFitValidator(CValueBox* box) : QValidator(box), m_box(box) {}
+
+    State validate(QString& input, int&) const override
+    {
+        return m_box->Fits(input) ? Acceptable : Invalid;
+    }
+
+private:
+    CValueBox* m_box;
+};
+
+}  // namespace
+
+// Qt looks for the widget under the mouse at every show of a child, over all of its siblings, so
+// showing thousands of rows one by one costs quadratic time; rows that lie wholly outside the
+// parent look the same shown or hidden, and stay hidden until a move or a resize brings them in.
+template <class Control>
+int CControlColumn<Control>::ShowAll()
+{
+    for (Control* control : m_controls) {
+        const QWidget* parent = control->parentWidget();
+        const bool inView = parent == nullptr || !parent->isVisible() ||
+                            control->geometry().intersects(parent->rect());
+        if (control->isHidden() == inView) {
+            control->setVisible(inView);
+        }
+    }
+    return 1;
+}
+
+template <class Control>
+int CControlColumn<Control>::RemoveAll()
+{
+    for (Control* control : m_controls) {
+        delete control;
+    }
+    m_controls.clear();
+    return 1;
+}
+
+template <class Control>
+void CControlColumn<Control>::MoveBy(int dx, int dy)
+{
+    m_left += dx;
+    m_top += dy;
+    for (std::size_t row = 0; row < m_controls.size(); ++row) {
+        PlaceRow(m_controls[row], static_cast<int>(row));
+    }
+    ShowAll();
+}
+
+template <class Control>
+void CControlColumn<Control>::StoreGeometry(int left, int top, int width, int rowHeight)
+{
+    m_rowHeight = rowHeight;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+}
+
+// Rows overlap by one pixel so that the borders of neighbouring boxes coincide.
+template <class Control>
+void CControlColumn<Control>::PlaceRow(Control* control, int row) const
+{
+    control->setGeometry(m_left, m_top + row * (m_rowHeight - 1), m_width, m_rowHeight);
+}
+
+template <class Control>
+void CControlColumn<Control>::WatchParent(QWidget* parent)
+{
+    if (parent == m_watchedParent) {
+        return;
+    }
+    // Deleting the old watcher also takes it off the old parent.
+    m_parentWatcher = std::make_unique<CResizeWatcher>([this] { ShowAll(); });
+    m_watchedParent = parent;
+    if (parent != nullptr) {
+        parent->installEventFilter(m_parentWatcher.get());
+    }
+}
+
+template class CControlColumn<QLineEdit>;
+template class CControlColumn<QLabel>;
+
+int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count,
+                             int style)
+{
+    StoreGeometry(left, top, width, rowHeight);
+    WatchParent(parent);
+    if (count <= 0) {
+        return 1;
+    }
+    const QFont font = NewControlFont();
+    const int first = static_cast<int>(m_controls.size());
+    m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto* box = new CValueBox(parent);
+        box->hide();
+        box->setObjectName(PanelItemName(i));
+        box->setFont(font);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setAlignment(Qt::Alignment(style) | Qt::AlignVCenter);
+        box->setValidator(new CFitValidator(box));
+        box->setText(QStringLiteral("0"));
+        PlaceRow(box, first + i);
+        m_controls.push_back(box);
+    }
+    return 1;
+}
+
+int CEditColumn::GetTotalHeight() const
+{
+    return (m_rowHeight - 1) * static_cast<int>(m_controls.size());
+}
+
+int CEditColumn::ReadValues(std::vector<double>& values) const
+{
+    values.clear();
+    if (m_controls.empty()) {
+        return -1;
+    }
+    values.reserve(m_controls.size());
+    int firstEmpty = 0;
+    for (std::size_t row = 0; row < m_controls.size(); ++row) {
+        const QString text = m_controls[row]->text();
+        if (text.isEmpty() && firstEmpty == 0) {
+            firstEmpty = static_cast<int>(row) + 1;
+        }
+        values.push_back(ReadNumber(text.toStdString()));
+    }
+    return firstEmpty;
+}
+
+int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, int rowHeight,
+                                const CCalcEngine& engine, int style)
+{
+    StoreGeometry(left, top, width, rowHeight);
+    WatchParent(parent);
+    const int count = engine.m_variableCount;
+    if (count <= 0) {
+        return 1;
+    }
+    const auto variables = engine.GetVariables();
+    const QFont font = NewControlFont();
+    const int first = static_cast<int>(m_controls.size());
+    m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count && i < static_cast<int>(variables.size()); ++i) {
+        auto* label = new QLabel(parent);
+        label->hide();
+        label->setObjectName(PanelItemName(i));
+        label->setFont(font);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::Alignment(style));
+        label->setText(QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
+                       QStringLiteral(" = "));
+        PlaceRow(label, first + i);
+        m_controls.push_back(label);
+    }
+    return 1;
+}
