@@ -88,8 +88,7 @@ bool COfficeProcess::Start(bool visible)
                                           "--norestore",
                                           "--nologo",
                                           "--nolockcheck",
-                                          "-env:UserInstallation=" + m_profileUrl,
-                                          "--calc"};
+                                          "-env:UserInstallation=" + m_profileUrl};
     if (!visible)
         arguments.insert(arguments.begin() + 1, "--headless");
     std::vector<char*> argv;

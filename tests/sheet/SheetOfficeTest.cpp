@@ -1,0 +1,269 @@
+// The link against a real LibreOffice Calc: each suite starts its own headless office on a
+// private pipe and profile, and checks the cells beside the program with python3-uno.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "OfficeProcess.h"
+#include "SheetApplication.h"
+#include "SheetError.h"
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+const SheetVariant Null = SheetNull{};
+
+std::string AddressOf(CSheetRange& range) { return range.Address(Null, Null, 1, Null, Null); }
+
+class OfficeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (COfficeProcess::Program().empty())
+            return;
+        office = std::make_unique<COfficeProcess>();
+        started = office->Start();
+    }
+    static void TearDownTestSuite() { office.reset(); }
+
+    void SetUp() override
+    {
+        if (COfficeProcess::Program().empty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+        ASSERT_TRUE(started) << "the test office did not start";
+        saved = SheetLink();
+        SheetLink().pipeName = office->Pipe();
+        SheetLink().officePrograms = {};
+    }
+    void TearDown() override { SheetLink() = saved; }
+
+    // One connected command's worth of objects.
+    struct Command {
+        CSheetApplication application;
+        CSheetRange cells;
+        Command()
+        {
+            application.Connect();
+            cells = application.Cells();
+        }
+        CSheetRange At(const std::string& address) { return cells.Range(address, address); }
+    };
+
+    static inline std::unique_ptr<COfficeProcess> office;
+    static inline bool started = false;
+    SheetLinkSettings saved;
+};
+
+TEST_F(OfficeTest, TextsAreStoredAsTyped)
+{
+    {
+        Command command;
+        command.At("A1").SetValue(std::string("10"), std::string("=2*3+1"));
+        command.At("A2").SetValue(std::string("10"), std::string("42"));
+        command.At("A3").SetValue(std::string("10"), std::string("Expression Error: Oprand less!"));
+        command.cells.SetItem(std::int32_t{4}, std::int32_t{2}, std::string("3.0000000000"));
+        command.At("A5").SetValue(std::string("10"), std::string("=1/0"));
+        command.At("A6").SetValue(std::string("10"), std::string("=2*x+3"));
+        command.At("A7").SetValue(std::string("10"), std::string("变量"));
+    }
+    auto lines = office->Probe({"get:A1", "get:A2", "get:A3", "get:B4", "get:A5", "get:A6", "get:A7"});
+    EXPECT_EQ(Fields(lines[0]), (std::vector<std::string>{"=2*3+1", "7", "FORMULA", "0"}));
+    EXPECT_EQ(Fields(lines[1])[2], "VALUE");
+    EXPECT_EQ(Fields(lines[2]), (std::vector<std::string>{"Expression Error: Oprand less!",
+                                                            "Expression Error: Oprand less!", "TEXT", "0"}));
+    EXPECT_EQ(Fields(lines[3])[1], "3");
+    EXPECT_EQ(Fields(lines[4])[1], "#DIV/0!");  // an error value is no refused formula
+    EXPECT_EQ(Fields(lines[5])[1], "#NAME?");
+    EXPECT_EQ(Fields(lines[6])[0], "变量");
+}
+
+class RefusedTextTest : public OfficeTest, public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
+};
+
+TEST_P(RefusedTextTest, LeavesTheFormerContent)
+{
+    auto [former, refused] = GetParam();
+    office->ProbeOne(std::string("set:C9=") + former);
+    std::string before = office->ProbeOne("get:C9");
+    {
+        Command command;
+        try {
+            command.At("C9").SetValue(std::string("10"), std::string(refused));
+            FAIL() << refused << " was taken";
+        } catch (const CSheetError& failure) {
+            EXPECT_NE(std::string(failure.what()).find(refused), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(office->ProbeOne("get:C9"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, RefusedTextTest,
+                         ::testing::Combine(::testing::Values("=1+1", "5.25", "text", "'42", ""),
+                                            ::testing::Values("=2*3+", "=2)", "=sin(", "=2 3")));
+
+TEST_F(OfficeTest, SyntaxErrorOfAReferencedCellDoesNotRefuse)
+{
+    office->Probe({"set:E1=", "set:F1==2*3+"});
+    {
+        Command command;
+        command.At("E1").SetValue(std::string("10"), std::string("=F1*2"));
+    }
+    EXPECT_EQ(Fields(office->ProbeOne("get:E1"))[0], "=F1*2");
+    office->ProbeOne("set:F1=");
+}
+
+TEST_F(OfficeTest, FormulaComesBackWithEnglishNames)
+{
+    office->Probe({"set:D1==sin(d2)*2", "set:D3=", "set:D4=12.5", "set:D5=abc"});
+    Command command;
+    EXPECT_EQ(TextOf(command.At("D1").Formula()), "=SIN(D2)*2");
+    EXPECT_EQ(TextOf(command.At("D3").Formula()), "");
+    EXPECT_EQ(TextOf(command.At("D4").Formula()), "12.5");
+    EXPECT_EQ(TextOf(command.At("D5").Formula()), "abc");
+}
+
+TEST_F(OfficeTest, AddressRowAndColumnOfRanges)
+{
+    Command command;
+    CSheetRange cell = command.At("B3");
+    EXPECT_EQ(AddressOf(cell), "$B$3");
+    EXPECT_EQ(cell.Row(), 3);
+    EXPECT_EQ(cell.Column(), 2);
+    CSheetRange block = command.At("$b$2:D5");
+    EXPECT_EQ(AddressOf(block), "$B$2:$D$5");
+    CSheetRange far = command.At("AA100");
+    EXPECT_EQ(AddressOf(far), "$AA$100");
+    EXPECT_EQ(far.Column(), 27);
+}
+
+TEST_F(OfficeTest, SelectionIsTheControllersAndActivateMovesIt)
+{
+    office->ProbeOne("select:B2:D5,F7");
+    {
+        Command command;
+        CSheetRange selection = command.application.Selection();
+        EXPECT_EQ(AddressOf(selection), "$B$2:$D$5,$F$7");
+        EXPECT_EQ(selection.Row(), 2);
+        EXPECT_EQ(selection.Column(), 2);
+        command.At("C4").Activate();
+    }
+    EXPECT_EQ(office->ProbeOne("selection"), "C4");
+}
+
+TEST_F(OfficeTest, UnreadableAddressesFail)
+{
+    Command command;
+    for (const char* address : {"", "A0", "1A", "no such name", "Sheet9.A1"}) {
+        EXPECT_THROW(command.At(address), CSheetError) << address;
+    }
+    EXPECT_THROW(command.cells.SetItem(std::int32_t{0}, std::int32_t{1}, std::string("x")), CSheetError);
+}
+
+TEST_F(OfficeTest, TwoCommandsEachConnectAnew)
+{
+    for (const char* text : {"first", "second"}) {
+        Command command;
+        command.At("G1").SetValue(std::string("10"), std::string(text));
+    }
+    EXPECT_EQ(Fields(office->ProbeOne("get:G1"))[0], "second");
+}
+
+// Offices that a test ruins get their own.
+class OfficeFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (COfficeProcess::Program().empty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+        saved = SheetLink();
+        SheetLink().officePrograms = {};
+        SheetLink().callLimit = std::chrono::milliseconds(2000);
+    }
+    void TearDown() override { SheetLink() = saved; }
+    SheetLinkSettings saved;
+};
+
+TEST_F(OfficeFailureTest, OfficeKilledMidCommandIsReported)
+{
+    COfficeProcess office;
+    ASSERT_TRUE(office.Start());
+    SheetLink().pipeName = office.Pipe();
+    auto started = std::chrono::steady_clock::now();
+    {
+        CSheetApplication application;
+        application.Connect();
+        CSheetRange cells = application.Cells();
+        kill(-office.Pid(), SIGKILL);
+        EXPECT_THROW(cells.Range(std::string("A1"), std::string("A1")), CSheetError);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    // Its pipe is left behind; the next command cannot reach anything.
+    CSheetApplication again;
+    EXPECT_THROW(again.Connect(), CSheetUnreachable);
+}
+
+TEST_F(OfficeFailureTest, HungOfficeIsCutOffAndRecovers)
+{
+    COfficeProcess office;
+    ASSERT_TRUE(office.Start());
+    SheetLink().pipeName = office.Pipe();
+    {
+        CSheetApplication application;
+        application.Connect();
+        CSheetRange cells = application.Cells();
+        kill(-office.Pid(), SIGSTOP);
+        auto started = std::chrono::steady_clock::now();
+        try {
+            cells.Range(std::string("A1"), std::string("A1")).SetValue(std::string("10"), std::string("1"));
+            FAIL() << "a stopped office answered";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.what(), SheetNoAnswerText);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    }
+    {
+        auto started = std::chrono::steady_clock::now();
+        CSheetApplication application;
+        EXPECT_THROW(application.Connect(), CSheetError);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    }
+    kill(-office.Pid(), SIGCONT);
+    CSheetApplication application;
+    application.Connect();
+    application.Cells().Range(std::string("A1"), std::string("A1")).SetValue(std::string("10"), std::string("back"));
+    EXPECT_EQ(Fields(office.ProbeOne("get:A1"))[0], "back");
+}
+
+TEST_F(OfficeFailureTest, NoneAnsweringStartsOneWhichHasNoWorkbook)
+{
+    std::string pipe = COfficeProcess::UniqueName("numora_start_");
+    std::string profile = "/tmp/" + pipe + "_profile";
+    SheetLink().pipeName = pipe;
+    SheetLink().officePrograms = {COfficeProcess::Program()};
+    SheetLink().extraOfficeArguments = {"--headless", "-env:UserInstallation=" + COfficeProcess::MakeProfile(profile)};
+    std::vector<int> pids;
+    SheetLink().officeStarted = [&](int pid) { pids.push_back(pid); };
+    for (int command = 0; command < 2; ++command) {
+        CSheetApplication application;
+        EXPECT_THROW(application.Connect(), CSheetNoWorkbook);
+    }
+    // The second command found the office that the first one started.
+    ASSERT_EQ(pids.size(), 1u);
+    StopForeignProcess(pids[0]);
+    std::filesystem::remove_all(profile);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
 Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
 """
+import os
 import sys
 import time
 
@@ -56,9 +57,6 @@ def main():
     for op in sys.argv[2:]:
         name, _, argument = op.partition(":")
         if name == "wait":
-            deadline = time.monotonic() + 30
-            while spreadsheet(desktop) is None and time.monotonic() < deadline:
-                time.sleep(0.1)
             if spreadsheet(desktop) is None:
                 desktop.loadComponentFromURL("private:factory/scalc", "_default", 0, ())
             print("ready")
@@ -109,3 +107,5 @@ def main():
 
 if __name__ == "__main__":
     main()
+    # The UNO bridge sometimes crashes while the interpreter shuts down; the work is done.
+    os._exit(0)
