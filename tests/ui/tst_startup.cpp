@@ -1,0 +1,246 @@
+// The start-up: the skin choice file and its table, the skins' frames and the sizes they give
+// the dialog, and the whole InitInstance run from a working directory.
+#include <QMenu>
+#include <QPushButton>
+
+#include "AboutDlg.h"
+#include "DialogTestHelper.h"
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ResetStartUp(); }
+    void cleanup() { ResetStartUp(); }
+
+    void skinChoiceTable_data();
+    void skinChoiceTable();
+    void outerSizeOfEachSkin_data();
+    void outerSizeOfEachSkin();
+    void clientAreaFollowsResize_data();
+    void clientAreaFollowsResize();
+    void dialogSkinWithoutSkinKeepsPlainFrame();
+    void aboutBoxIsSkinnedToo();
+    void captionCloseButtonEndsTheDialog();
+    void captionOpensSystemMenu();
+    void initInstanceReadsTheWorkingDirectory();
+    void missingSkinResourceIsIgnored();
+};
+
+void StartUpTest::skinChoiceTable_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("skinIndex");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<bool>("dialogSkin");
+
+    const auto choice = [](const QByteArray& value) { return "[SKINSELECT]\r\nAddinSKIN=" + value + "\r\n"; };
+    QTest::newRow("no file") << QByteArray() << 0 << "" << false;
+    QTest::newRow("no section") << QByteArray("[OTHER]\nAddinSKIN=3\n") << 0 << "XPLUS" << true;
+    QTest::newRow("no key") << QByteArray("[SKINSELECT]\nSkin=3\n") << 0 << "XPLUS" << true;
+    QTest::newRow("0") << choice("0") << 0 << "XPLUS" << true;
+    QTest::newRow("1") << choice("1") << 1 << "XPLUS" << true;
+    QTest::newRow("2") << choice("2") << 2 << "DEVIOR" << true;
+    QTest::newRow("3") << choice("3") << 3 << "TUSK" << true;
+    QTest::newRow("4") << choice("4") << 4 << "KROMO" << true;
+    QTest::newRow("12 sorts between") << choice("12") << 9 << "" << true;
+    QTest::newRow("3x sorts between") << choice("3x") << 9 << "" << true;
+    QTest::newRow("empty") << choice("") << 9 << "" << false;
+    QTest::newRow("5") << choice("5") << 9 << "" << false;
+    QTest::newRow("25 bytes") << choice("4444444444444444444444444") << 9 << "" << false;
+    QTest::newRow("quoted 2") << choice("\"2\"") << 2 << "DEVIOR" << true;
+    QTest::newRow("lower-case names") << QByteArray("[skinselect]\naddinskin = 4\n") << 4 << "KROMO" << true;
+    QTest::newRow("empty file") << QByteArray("") << 0 << "XPLUS" << true;
+}
+
+void StartUpTest::skinChoiceTable()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, skinIndex);
+    QFETCH(QString, loaded);
+    QFETCH(bool, dialogSkin);
+
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, file);
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    QCOMPARE(SkinIndex, skinIndex);
+    const SkinKitRecord record = SkinKitState();
+    QCOMPARE(QString::fromStdString(record.loadedSkin), loaded);
+    QCOMPARE(record.dialogSkin == "Dialog", dialogSkin);
+
+    const auto dialog = OpenDialog();
+    QCOMPARE(SkinKitFrameMargins(dialog.get()).has_value(), !loaded.isEmpty());
+}
+
+void StartUpTest::outerSizeOfEachSkin_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("XPLUS by 0") << QByteArray("0") << QMargins(8, 24, 8, 4) << QSize(558, 294);
+    QTest::newRow("XPLUS by 1") << QByteArray("1") << QMargins(8, 24, 8, 4) << QSize(558, 294);
+    QTest::newRow("DEVIOR") << QByteArray("2") << QMargins(5, 30, 5, 10) << QSize(552, 306);
+    QTest::newRow("TUSK") << QByteArray("3") << QMargins(24, 31, 24, 10) << QSize(590, 307);
+    QTest::newRow("KROMO") << QByteArray("4") << QMargins(8, 40, 8, 18) << QSize(558, 324);
+}
+
+void StartUpTest::outerSizeOfEachSkin()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, outer);
+
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=" + value + "\n");
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    QCOMPARE(SkinKitFrameMargins(dialog.get()), std::optional<QMargins>(frame));
+    QCOMPARE(dialog->frameGeometry().size(), outer);
+    QCOMPARE(dialog->ClientArea()->geometry(), QRect(QPoint(frame.left(), frame.top()), QSize(542, 266)));
+    QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void StartUpTest::clientAreaFollowsResize_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("XPLUS narrow") << QByteArray("0") << QSize(330, 294);
+    QTest::newRow("DEVIOR compact") << QByteArray("2") << QSize(325, 170);
+    QTest::newRow("KROMO compact") << QByteArray("4") << QSize(332, 192);
+    QTest::newRow("plain narrow") << QByteArray() << QSize(330, 294);
+}
+
+void StartUpTest::clientAreaFollowsResize()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QSize, outer);
+
+    QTemporaryDir dir;
+    if (!value.isNull()) {
+        WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=" + value + "\n");
+    }
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    const QPoint corner = dialog->pos();
+    dialog->resize(outer);
+    QTRY_COMPARE(dialog->size(), outer);
+    const QMargins m = SkinKitFrameMargins(dialog.get()).value_or(QMargins());
+    QCOMPARE(dialog->ClientArea()->geometry(),
+             QRect(m.left(), m.top(), outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom()));
+    QCOMPARE(dialog->pos(), corner);
+    auto* frame = dialog->findChild<QWidget*>(QStringLiteral("SkinFrame"));
+    if (frame) {
+        QCOMPARE(frame->geometry(), QRect(QPoint(), outer));
+    }
+}
+
+void StartUpTest::dialogSkinWithoutSkinKeepsPlainFrame()
+{
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=12\n");
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    QVERIFY(!SkinKitFrameMargins(dialog.get()));
+    QCOMPARE(dialog->size(), QSize(542, 266));
+    QVERIFY(!dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void StartUpTest::aboutBoxIsSkinnedToo()
+{
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=3\n");
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    bool inspected = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* about = qobject_cast<CAboutDlg*>(modal);
+        QVERIFY(about);
+        QCOMPARE(SkinKitFrameMargins(about), std::optional<QMargins>(QMargins(24, 31, 24, 10)));
+        QCOMPARE(about->size(), QSize(224 + 48, 83 + 41));
+        QCOMPARE(about->ClientArea()->geometry(), QRect(24, 31, 224, 83));
+        inspected = true;
+        about->accept();
+    });
+    dialog->OnSysCommand(16);
+    QVERIFY(inspected);
+}
+
+void StartUpTest::captionCloseButtonEndsTheDialog()
+{
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=0\n");
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    auto* frame = dialog->findChild<QWidget*>(QStringLiteral("SkinFrame"));
+    QVERIFY(frame);
+    // XPLUS puts the close button at the right end of its 24-pixel caption.
+    const QPoint close(dialog->width() - 8 - 2 - 19 / 2 - 1, 12);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, close);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+void StartUpTest::captionOpensSystemMenu()
+{
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=4\n");
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    const auto dialog = OpenDialog();
+    auto* frame = dialog->findChild<QWidget*>(QStringLiteral("SkinFrame"));
+    QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(200, 20));
+    QTRY_VERIFY(dialog->SystemMenu()->isVisible());
+    dialog->SystemMenu()->hide();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(12, 20));  // the caption icon
+    QTRY_VERIFY(dialog->SystemMenu()->isVisible());
+    dialog->SystemMenu()->hide();
+    // A double click on the caption is not one on the background.
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(200, 20));
+    QVERIFY(dialog->isVisible());
+}
+
+// The file beside the test program does not count, only the one in the working directory.
+void StartUpTest::initInstanceReadsTheWorkingDirectory()
+{
+    QTemporaryDir dir;
+    WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=2\n");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QSize shownSize;
+    bool skinned = false;
+    WhenModalOpens([&](QWidget* modal) {
+        shownSize = modal->frameGeometry().size();
+        skinned = SkinKitFrameMargins(modal).has_value();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    CCalcApp app;
+    QCOMPARE(app.InitInstance(), false);
+    QDir::setCurrent(before);
+    QCOMPARE(SkinIndex, 2);
+    QCOMPARE(SkinKitState().loadedSkin, std::string("DEVIOR"));
+    QVERIFY(skinned);
+    QCOMPARE(shownSize, QSize(552, 306));
+    QCOMPARE(app.ExitInstance(), 0);
+    QVERIFY(!SkinKitState().initialised);
+    QVERIFY(SkinKitState().loadedSkin.empty());
+}
+
+void StartUpTest::missingSkinResourceIsIgnored()
+{
+    SkinKitInit();
+    QVERIFY(!SkinKitLoadSkinFromResource("NOSUCH", "SKINMAGIC"));
+    QVERIFY(!SkinKitLoadSkinFromResource("XPLUS", "BITMAP"));
+    QVERIFY(SkinKitState().loadedSkin.empty());
+    QVERIFY(SkinKitLoadSkinFromResource("TUSK", "SKINMAGIC"));
+    QVERIFY(!SkinKitLoadSkinFromResource("NOSUCH", "SKINMAGIC"));
+    QCOMPARE(SkinKitState().loadedSkin, std::string("TUSK"));
+}
+
+QTEST_MAIN(StartUpTest)
+#include "tst_startup.moc"
