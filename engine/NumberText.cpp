@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,6 +64,155 @@ bool OverflowsRange(const char* first, const char* last, bool hex)
     return magnitude > 0;
 }
 
+// gcc and clang on 64-bit targets have a 128-bit integer; __extension__ keeps -Wpedantic quiet.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t IntegerPowersOfTen[] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL,
+};
+
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+Wide WidePowerOfTen(int k)
+{
+    return k < 20 ? IntegerPowersOfTen[k]
+                  : static_cast<Wide>(IntegerPowersOfTen[k - 19]) * IntegerPowersOfTen[19];
+}
+
+// A finite, non-zero double as mantissa * 2^exponent, the mantissa below 2^53.
+struct BinaryParts {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+bool SplitFinite(double x, BinaryParts& parts)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7ff || (biased == 0 && fraction == 0))
+        return false;
+    parts.mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    parts.exponent = biased == 0 ? -1074 : biased - 1075;
+    return true;
+}
+
+// mantissa * 10^k * 2^exponent rounded to an integer, ties to even, as the fixed-point writer
+// rounds the exact binary value; false when it does not fit in 64 bits.
+bool ScaleAndRound(const BinaryParts& parts, int k, std::uint64_t& rounded, std::uint64_t& truncated)
+{
+    const Wide scaled = static_cast<Wide>(parts.mantissa) * WidePowerOfTen(k);
+    if (parts.exponent >= 0) {
+        if (parts.exponent > 10 || (scaled >> (63 - parts.exponent)) != 0)
+            return false;
+        truncated = rounded = static_cast<std::uint64_t>(scaled) << parts.exponent;
+        return true;
+    }
+    const int shift = -parts.exponent;
+    if (shift >= 128) {
+        truncated = rounded = 0;
+        return true;
+    }
+    const Wide whole = scaled >> shift;
+    if ((whole >> 63) != 0)
+        return false;
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    truncated = rounded = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && (rounded & 1) != 0))
+        ++rounded;
+    return true;
+}
+
+// RoundToDecimals without the text, where exact integer arithmetic can do it: x * 10^d is
+// rounded exactly, and the quotient of two exact doubles is correctly rounded, as the reading
+// of the decimal text is. False where only the text route is sure to agree.
+bool RoundExactly(double x, int decimals, double& result)
+{
+    if (decimals < 0 || decimals > 15)
+        return false;
+    BinaryParts parts{};
+    if (!SplitFinite(x, parts)) {
+        if (std::isfinite(x)) {
+            result = x;
+            return true;
+        }
+        return false;
+    }
+    if (parts.exponent >= 0) {
+        result = x;
+        return true;
+    }
+    std::uint64_t rounded = 0;
+    std::uint64_t truncated = 0;
+    if (!ScaleAndRound(parts, decimals, rounded, truncated) || rounded > (std::uint64_t{1} << 53))
+        return false;
+    result = std::copysign(static_cast<double>(rounded) / PowersOfTen[decimals], x);
+    return true;
+}
+
+// FormatResultNumber where 64-bit integers can hold the fifteen significant digits: the same
+// digits as the scientific writer, the same rounding to thirteen decimals.
+bool FormatResultExactly(double x, std::string& text)
+{
+    BinaryParts parts{};
+    if (!SplitFinite(x, parts) || parts.mantissa < (std::uint64_t{1} << 52))
+        return false;
+    constexpr std::uint64_t Low = 100000000000000ULL;
+    constexpr std::uint64_t High = 1000000000000000ULL;
+    // log10(2): a first guess at the decimal exponent, at most one off.
+    auto decimalExponent = static_cast<int>(std::floor((parts.exponent + 52) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fractionDigits = 14 - decimalExponent;
+        if (fractionDigits < 0 || fractionDigits > 22)
+            return false;
+        std::uint64_t digits = 0;
+        std::uint64_t truncated = 0;
+        if (!ScaleAndRound(parts, fractionDigits, digits, truncated))
+            return false;
+        if (truncated < Low) {
+            --decimalExponent;
+            continue;
+        }
+        if (truncated >= High) {
+            ++decimalExponent;
+            continue;
+        }
+        int decimals = fractionDigits;
+        constexpr int MaxDecimals = 13;
+        if (decimals > MaxDecimals) {
+            const std::uint64_t unit = IntegerPowersOfTen[decimals - MaxDecimals];
+            digits = (digits + unit / 2) / unit;
+            decimals = MaxDecimals;
+        }
+        while (decimals > 0 && digits % 10 == 0) {
+            digits /= 10;
+            --decimals;
+        }
+        std::array<char, 40> buffer;
+        char* const end = buffer.data() + buffer.size();
+        char* p = end;
+        for (int i = 0; i < decimals; ++i) {
+            *--p = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        if (decimals > 0)
+            *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits != 0);
+        if (x < 0 && !(end - p == 1 && *p == '0'))
+            *--p = '-';
+        text.assign(p, end);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t WriteFixed(char* buffer, std::size_t capacity, double x, int decimals)
@@ -70,11 +221,17 @@ std::size_t WriteFixed(char* buffer, std::size_t capacity, double x, int decimal
     return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buffer) : 0;
 }
 
-double RoundToDecimals(double x, int decimals)
+double RoundThroughText(double x, int decimals)
 {
     std::array<char, FixedBufferSize> buffer;
     const std::size_t length = WriteFixed(buffer.data(), buffer.size(), x, std::clamp(decimals, 0, MaxFixedDecimals));
     return ReadNumber(std::string_view(buffer.data(), length));
+}
+
+double RoundToDecimals(double x, int decimals)
+{
+    double rounded = 0.0;
+    return RoundExactly(x, decimals, rounded) ? rounded : RoundThroughText(x, decimals);
 }
 
 double RoundToPrecision(double x)
@@ -121,6 +278,13 @@ double ReadNumber(std::string_view text)
 }
 
 std::string FormatResultNumber(double x)
+{
+    if (std::string text; FormatResultExactly(x, text))
+        return text;
+    return FormatResultNumberThroughText(x);
+}
+
+std::string FormatResultNumberThroughText(double x)
 {
     if (!std::isfinite(x))
         return {};
@@ -197,5 +361,5 @@ std::string FormatResultNumber(double x)
 
 std::string FormatResultText(double x)
 {
-    return FormatResultNumber(ReadNumber(FormatValueText(x)));
+    return FormatResultNumber(RoundToDecimals(x, std::clamp(PrecisionDigits, 0, MaxFixedDecimals)));
 }
