@@ -66,7 +66,6 @@ void CCalcDlg::ResizeForLayout(int width, int height)
     } else {
         resize(size);
     }
-    SkinKitPlaceClient(this, m_client);
 }
 
 void CCalcDlg::ApplyLayout(int layout)

@@ -72,7 +72,8 @@ public:
     CDialogDriver() : dialog(std::make_unique<CCalcDlg>())
     {
         dialog->show();
-        exposed = QTest::qWaitForWindowExposed(dialog.get());
+        dialog->activateWindow();
+        exposed = QTest::qWaitForWindowExposed(dialog.get()) && QTest::qWaitForWindowActive(dialog.get());
     }
 
     template <class T = QWidget>

@@ -1,0 +1,333 @@
+// The variable panel: its rows as built, computing with the values typed there, the empty-box
+// message, scrolling a long panel and clearing it.
+#include "CalcDlgDriver.h"
+
+namespace {
+
+// v1+v2+...+vN: N distinct variables.
+QString Variables(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        names << QStringLiteral("v%1").arg(i);
+    }
+    return names.join(QLatin1Char('+'));
+}
+
+}  // namespace
+
+class TestPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowsAsBuilt_data();
+    void rowsAsBuilt();
+    void compute_data();
+    void compute();
+    void valueBoxNeverScrolls();
+    void scrolling_data();
+    void scrolling();
+    void changeResetsScrolling();
+    void expressionWithoutVariablesKeepsRows();
+    void clearVariables();
+    void longPanelShowsRowsInView();
+
+private:
+    std::unique_ptr<CDialogDriver> m_driver;
+    std::unique_ptr<CMessageBoxAnswerer> m_answerer;
+};
+
+void TestPanel::init()
+{
+    m_driver = std::make_unique<CDialogDriver>();
+    QVERIFY(m_driver->exposed);
+    m_answerer = std::make_unique<CMessageBoxAnswerer>();
+}
+
+void TestPanel::cleanup()
+{
+    m_answerer.reset();
+    m_driver.reset();
+}
+
+void TestPanel::rowsAsBuilt_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("two variables") << "x*2+y" << QStringList{"x = ", "y = "};
+    QTest::newRow("a longer name") << "width*2" << QStringList{"width = "};
+    QTest::newRow("the constant e splits a name") << "speed" << QStringList{"sp = ", "d = "};
+    QTest::newRow("distinct names in order of first appearance") << "b+a+b*a+c" << QStringList{"b = ", "a = ", "c = "};
+    QTest::newRow("case counts") << "x1+X1+x1" << QStringList{"x1 = ", "X1 = "};
+    QTest::newRow("markup stays text") << "b<i>" << QStringList{"b<i> = "};
+}
+
+void TestPanel::rowsAsBuilt()
+{
+    QFETCH(QString, expression);
+    QFETCH(QStringList, labels);
+    m_driver->Paste(m_driver->Line(), expression);
+    QCOMPARE(m_driver->LabelTexts(), labels);
+    QCOMPARE(m_driver->ValueTexts(), QStringList(labels.size(), QStringLiteral("0")));
+    QCOMPARE(m_driver->PanelChildren(), 2 * labels.size());
+    QVERIFY(m_driver->Enabled(IdCompute));
+    QCOMPARE(m_driver->PanelTitle(), QString());
+
+    QWidget* client = m_driver->dialog->ClientArea();
+    for (int row = 0; row < labels.size(); ++row) {
+        QLabel* label = m_driver->Label(row);
+        QLineEdit* box = m_driver->ValueBox(row);
+        const QString name = QStringLiteral("dlgItem%1").arg(2000 + row);
+        // Neighbouring rows overlap by one pixel; each box covers the last two pixels of its label.
+        QCOMPARE(label->geometry(), QRect(321, 19 * row, 100, 20));
+        QCOMPARE(box->geometry(), QRect(419, 19 * row, 80, 20));
+        QCOMPARE(label->parentWidget(), client);
+        QCOMPARE(box->parentWidget(), client);
+        QCOMPARE(label->objectName(), name);
+        QCOMPARE(box->objectName(), name);
+        QVERIFY(label->isVisible());
+        QVERIFY(box->isVisible());
+        QVERIFY(label->alignment() & Qt::AlignRight);
+        QVERIFY(box->hasFrame());
+        QVERIFY(!box->isReadOnly());
+        QCOMPARE(box->accessibleName(), labels.at(row));
+        QCOMPARE(box->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(label->font(), QApplication::font());
+        QCOMPARE(box->font(), QApplication::font());
+    }
+    // The dialog's own font is not the default font, or the comparison above would prove nothing.
+    QVERIFY(client->font() != QApplication::font());
+
+    // Tab never reaches a value box.
+    m_driver->Line()->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QVERIFY(!m_driver->dialog->ValueBoxes().Controls().empty());
+        for (const QLineEdit* box : m_driver->dialog->ValueBoxes().Controls()) {
+            QVERIFY(!box->hasFocus());
+        }
+    }
+}
+
+void TestPanel::compute_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("resultLabel");
+
+    QTest::newRow("y empty") << QStringList{"1.5", ""} << QStringList{"变量 y 没有赋值，将以0代替"} << "3.0000000000"
+                             << "1.5000000000*2+0.0000000000=";
+    QTest::newRow("both empty: one message, for the first") << QStringList{"", ""}
+                                                            << QStringList{"变量 x 没有赋值，将以0代替"}
+                                                            << "0.0000000000" << "0.0000000000*2+0.0000000000=";
+    QTest::newRow("abc counts as 0, without a message")
+        << QStringList{"abc", "2"} << QStringList{} << "2.0000000000" << "0.0000000000*2+2.0000000000=";
+    QTest::newRow("the leading number of a text") << QStringList{"3abc", "1e1"} << QStringList{} << "16.0000000000"
+                                                  << "3.0000000000*2+10.0000000000=";
+    QTest::newRow("negative, leading white space") << QStringList{"-4", " 7"} << QStringList{} << "-1.0000000000"
+                                                   << "(-4.0000000000)*2+7.0000000000=";
+}
+
+void TestPanel::compute()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, result);
+    QFETCH(QString, resultLabel);
+    m_driver->Type("x*2+y");
+    QCOMPARE(m_driver->Rows(), 2);
+    for (int row = 0; row < values.size(); ++row) {
+        m_driver->TypeValue(row, values.at(row));
+        QCOMPARE(m_driver->ValueBox(row)->text(), values.at(row));
+    }
+    m_driver->Click(IdCompute);
+    QCOMPARE(m_answerer->texts, messages);
+    QCOMPARE(m_driver->Result(), result);
+    QCOMPARE(m_driver->ResultLabel(), resultLabel);
+    // Computing leaves the panel as it is.
+    QCOMPARE(m_driver->ValueTexts(), values);
+    QVERIFY(m_driver->Enabled(IdCompute));
+}
+
+void TestPanel::valueBoxNeverScrolls()
+{
+    m_driver->Type("x+1");
+    QLineEdit* box = m_driver->ValueBox(0);
+    m_driver->TypeValue(0, QString(40, QLatin1Char('9')));
+    const QString typed = box->text();
+    QVERIFY2(typed.size() > 5 && typed.size() < 40, qPrintable(typed));
+    QVERIFY(box->fontMetrics().horizontalAdvance(typed) < box->width());
+    QVERIFY(box->rect().contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QTest::keyClick(box, Qt::Key_9);
+    QCOMPARE(box->text(), typed);
+
+    // A paste that would not fit is refused whole; one that fits goes in.
+    m_driver->TypeValue(0, "1");
+    m_driver->Paste(box, QString(40, QLatin1Char('7')));
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    m_driver->Paste(box, QStringLiteral("25"));
+    QCOMPARE(box->text(), QStringLiteral("125"));
+    m_driver->Click(IdCompute);
+    QCOMPARE(m_driver->Result(), QStringLiteral("126.0000000000"));
+
+    // A text set by the program is kept as it is.
+    const QString wide = QString(40, QLatin1Char('1'));
+    box->setText(wide);
+    QCOMPARE(box->text(), wide);
+}
+
+void TestPanel::scrolling_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("upClicks");
+
+    QTest::newRow("14 variables fit: 266 pixels") << 14 << false << 0;
+    QTest::newRow("15 variables: 285 pixels, one click") << 15 << false << 1;
+    QTest::newRow("20 variables: 380 pixels, three clicks") << 20 << false << 3;
+    QTest::newRow("15 variables in the compact layout: four clicks") << 15 << true << 4;
+}
+
+void TestPanel::scrolling()
+{
+    QFETCH(int, count);
+    QFETCH(bool, compact);
+    QFETCH(int, upClicks);
+    if (compact) {
+        m_driver->Click(IdCompact);
+    }
+    m_driver->Paste(m_driver->Line(), Variables(count));
+    QCOMPARE(m_driver->Rows(), count);
+    QCOMPARE(m_driver->dialog->ValueBoxes().GetTotalHeight(), 19 * count);
+    QCOMPARE(m_driver->Enabled(IdPanelUp), upClicks > 0);
+    QVERIFY(!m_driver->Enabled(IdPanelDown));
+
+    const auto rowsAt = [this, count](int top) {
+        for (int row = 0; row < count; ++row) {
+            if (m_driver->ValueBox(row)->geometry() != QRect(419, top + 19 * row, 80, 20) ||
+                m_driver->Label(row)->geometry() != QRect(321, top + 19 * row, 100, 20)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int click = 1; click <= upClicks; ++click) {
+        m_driver->Click(IdPanelUp);
+        QCOMPARE(m_driver->dialog->PageOffset(), click);
+        QVERIFY(rowsAt(-40 * click));
+        QVERIFY(m_driver->Enabled(IdPanelDown));
+        QCOMPARE(m_driver->Enabled(IdPanelUp), click < upClicks);
+    }
+    for (int click = upClicks - 1; click >= 0; --click) {
+        m_driver->Click(IdPanelDown);
+        QCOMPARE(m_driver->dialog->PageOffset(), click);
+        QVERIFY(rowsAt(-40 * click));
+        QVERIFY(m_driver->Enabled(IdPanelUp));
+        QCOMPARE(m_driver->Enabled(IdPanelDown), click > 0);
+    }
+    QCOMPARE(m_driver->ValueTexts(), QStringList(count, QStringLiteral("0")));
+}
+
+void TestPanel::changeResetsScrolling()
+{
+    m_driver->Paste(m_driver->Line(), Variables(20));
+    m_driver->TypeValue(0, "5");
+    m_driver->Click(IdPanelUp);
+    m_driver->Click(IdPanelUp);
+    QCOMPARE(m_driver->dialog->PageOffset(), 2);
+    m_driver->Type("0");
+    QCOMPARE(m_driver->dialog->PageOffset(), 0);
+    QCOMPARE(m_driver->Label(0)->geometry(), QRect(321, 0, 100, 20));
+    QCOMPARE(m_driver->Label(19)->text(), QStringLiteral("v200 = "));
+    QCOMPARE(m_driver->ValueBox(0)->text(), QStringLiteral("0"));
+    QVERIFY(m_driver->Enabled(IdPanelUp));
+    QVERIFY(!m_driver->Enabled(IdPanelDown));
+}
+
+void TestPanel::expressionWithoutVariablesKeepsRows()
+{
+    m_driver->Type("x+1");
+    QLineEdit* line = m_driver->Line();
+    line->home(false);
+    line->cursorForward(true, 1);
+    QTest::keyClicks(line, "2");
+    QCOMPARE(line->text(), QStringLiteral("2+1"));
+    QCOMPARE(m_driver->Result(), QStringLiteral("3"));
+    QCOMPARE(m_driver->LabelTexts(), QStringList{"x = "});
+    QVERIFY(m_driver->Label(0)->isVisible());
+    QVERIFY(!m_driver->Enabled(IdCompute));
+    QCOMPARE(m_driver->PanelTitle(), QStringLiteral("变量赋值区"));
+}
+
+void TestPanel::clearVariables()
+{
+    m_driver->Paste(m_driver->Line(), Variables(15));
+    m_driver->Click(IdPanelUp);
+    const QString result = m_driver->Result();
+    m_driver->Click(IdClearVariables);
+    QCOMPARE(m_driver->Rows(), 0);
+    QCOMPARE(m_driver->dialog->Labels().Controls().size(), std::size_t{0});
+    QCOMPARE(m_driver->PanelChildren(), 0);
+    QVERIFY(!m_driver->Enabled(IdCompute));
+    // Scroll position, scroll buttons, title and result stay as they were.
+    QCOMPARE(m_driver->dialog->PageOffset(), 1);
+    QVERIFY(!m_driver->Enabled(IdPanelUp));
+    QVERIFY(m_driver->Enabled(IdPanelDown));
+    QCOMPARE(m_driver->PanelTitle(), QString());
+    QCOMPARE(m_driver->Result(), result);
+    m_driver->Erase();
+    QCOMPARE(m_driver->PanelTitle(), QStringLiteral("变量赋值区"));
+}
+
+// Rows wholly outside the client area are hidden until scrolling or a larger layout brings
+// them into view.
+void TestPanel::longPanelShowsRowsInView()
+{
+    m_driver->Click(IdCompact);
+    m_driver->Paste(m_driver->Line(), Variables(3000));
+    QCOMPARE(m_driver->Rows(), 3000);
+    QCOMPARE(m_driver->LabelTexts().last(), QStringLiteral("v3000 = "));
+    const auto shownRows = [this] {
+        QList<int> shown;
+        for (int row = 0; row < m_driver->Rows(); ++row) {
+            if (m_driver->ValueBox(row)->isVisible() || m_driver->Label(row)->isVisible()) {
+                shown << (m_driver->ValueBox(row)->isVisible() == m_driver->Label(row)->isVisible() ? row : -row);
+            }
+        }
+        return shown;
+    };
+    const auto range = [](int first, int last) {
+        QList<int> rows;
+        for (int row = first; row <= last; ++row) {
+            rows << row;
+        }
+        return rows;
+    };
+    // The compact layout ends left of the panel.
+    QCOMPARE(m_driver->dialog->ClientArea()->size(), QSize(315, 135));
+    QCOMPARE(shownRows(), QList<int>{});
+    m_driver->Click(IdCompact);
+    // 266 pixels: row 13 spans 247 to 266, row 14 begins below.
+    QCOMPARE(m_driver->dialog->ClientArea()->size(), QSize(542, 266));
+    QCOMPARE(shownRows(), range(0, 13));
+    m_driver->Click(IdPanelUp);
+    // 40 pixels up: row 1 ends at -2, row 16 begins at 264.
+    QCOMPARE(shownRows(), range(2, 16));
+    m_driver->Click(IdPanelDown);
+    QCOMPARE(shownRows(), range(0, 13));
+
+    m_driver->TypeValue(5, "1");
+    m_driver->Click(IdCompute);
+    QCOMPARE(m_answerer->texts, QStringList{});
+    QCOMPARE(m_driver->Result(), QStringLiteral("1.0000000000"));
+}
+
+QTEST_MAIN(TestPanel)
+#include "tst_panel.moc"
