@@ -56,7 +56,7 @@ SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::m
         throw CSheetError(SheetNoAnswerText);
     // The worker owns what it touches, so that a call that never returns harms nobody.
     auto state = std::make_shared<CallState>();
-    std::thread([state, job = std::move(job)] {
+    std::thread([state, job = std::move(job)]() mutable {
         SheetVariant answer;
         std::exception_ptr failure;
         try {
@@ -64,6 +64,8 @@ SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::m
         } catch (...) {
             failure = std::current_exception();
         }
+        // What the job holds goes before the caller learns that it is done.
+        job = nullptr;
         std::lock_guard lock(state->mutex);
         state->answer = std::move(answer);
         state->failure = failure;
