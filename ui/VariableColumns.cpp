@@ -224,6 +224,8 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
         label->setObjectName(PanelItemName(i));
         label->setFont(font);
         label->setTextFormat(Qt::PlainText);
+        // A static control paints its own background, so what lies under the panel stays hidden.
+        label->setAutoFillBackground(true);
         label->setAlignment(Qt::Alignment(style));
         label->setText(QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
                        QStringLiteral(" = "));
