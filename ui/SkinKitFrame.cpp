@@ -120,6 +120,9 @@ QRect CSkinFrame::PartRect(Part part) const
     case Part::Close:
         return QRect(right - b.width(), buttonTop, b.width(), b.height());
     case Part::Minimise:
+        if (!m_window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
+            return {};
+        }
         return QRect(right - 2 * b.width() - 3, buttonTop, b.width(), b.height());
     case Part::Icon:
         return QRect(std::max(m.left(), 6), std::max(0, (m.top() - 16) / 2), 16, 16);
@@ -182,7 +185,8 @@ void CSkinFrame::paintEvent(QPaintEvent*)
     font.setBold(s.captionBold);
     painter.setFont(font);
     const int textLeft = iconRect.right() + 6;
-    const int textRight = PartRect(Part::Minimise).left() - 6;
+    const QRect firstButton = PartRect(Part::Minimise).isNull() ? PartRect(Part::Close) : PartRect(Part::Minimise);
+    const int textRight = firstButton.left() - 6;
     QRect textRect(textLeft, 0, std::max(0, textRight - textLeft), m.top() - s.captionAccentHeight);
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     if (s.captionCentred) {
@@ -207,6 +211,9 @@ void CSkinFrame::PaintButton(QPainter& painter, Part part) const
 {
     const SkinData& s = *m_skin;
     const QRect r = PartRect(part);
+    if (r.isNull()) {
+        return;
+    }
     const bool close = part == Part::Close;
     const bool hot = m_hot == part;
     const bool down = hot && m_pressed == part;

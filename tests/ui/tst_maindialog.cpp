@@ -71,6 +71,8 @@ private slots:
     void positionCheckBox();
     void expressionLineHasNoLengthLimit();
     void plainFrameOpensSystemMenuFromBackground();
+    void closeFromSystemMenuEnds();
+    void draggingTheBackgroundMovesTheWindow();
 
 private:
     std::unique_ptr<CCalcDlg> m_dialog;
@@ -396,6 +398,26 @@ void MainDialogTest::plainFrameOpensSystemMenuFromBackground()
     QApplication::sendEvent(m_dialog->ClientArea(), &event);
     QTRY_VERIFY(m_dialog->SystemMenu()->isVisible());
     m_dialog->SystemMenu()->hide();
+}
+
+void MainDialogTest::closeFromSystemMenuEnds()
+{
+    m_dialog->SystemMenu()->actions().at(3)->trigger();
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+}
+
+// The offscreen platform has no window manager to move windows, so the dialog moves itself.
+void MainDialogTest::draggingTheBackgroundMovesTheWindow()
+{
+    m_dialog->move(100, 100);
+    QTRY_COMPARE(m_dialog->pos(), QPoint(100, 100));
+    const QPoint start = ClientPoint(*m_dialog, {150, 262});
+    QTest::mousePress(m_dialog.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(m_dialog.get(), start + QPoint(30, 20));
+    QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, {}, start + QPoint(30, 20));
+    QTRY_COMPARE(m_dialog->pos(), QPoint(130, 120));
+    QVERIFY(m_dialog->isVisible());
 }
 
 QTEST_MAIN(MainDialogTest)
