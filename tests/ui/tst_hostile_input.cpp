@@ -15,9 +15,10 @@
 #include <random>
 #include <unistd.h>
 
+#include "CalcApp.h"
 #include "CalcDlg.h"
 #include "NumberText.h"
-#include "ProfileReader.h"
+#include "SkinKit.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void TestHostileInput::init()
 void TestHostileInput::cleanup()
 {
     m_dialog.reset();
+    SkinKitExit();
+    SkinIndex = 0;
 }
 
 void TestHostileInput::Paste(const QString& text)
@@ -184,59 +187,59 @@ void TestHostileInput::valueBox()
     QVERIFY(m_dialog->isVisible());
 }
 
+// Files that the reader's own tests leave out; what matters here is that the start-up goes on
+// with a defined skin choice.
 void TestHostileInput::registerIni_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("value");
-    const std::string section = "\n[SKINSELECT]\nAddinSKIN=3\n";
-    const std::string garbage = RandomBytes(64 * 1024, 7);
-    QTest::newRow("binary garbage") << QByteArray::fromStdString(garbage) << "0";
-    QTest::newRow("garbage, then the section") << QByteArray::fromStdString(garbage + section) << "3";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[SKINSELECT]\r\nAddinSKIN=2\r\n") << "2";
-    QTest::newRow("byte-order mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[SKINSELECT]\nAddinSKIN=2\n") << "0";
-    QTest::newRow("UTF-16 with its mark") << Bytes("\xFF\xFE[\0S\0K\0I\0N\0S\0E\0L\0E\0C\0T\0]\0\n\0") << "0";
-    QTest::newRow("no line ends") << QByteArray("[SKINSELECT]AddinSKIN=2") << "0";
-    QTest::newRow("no line end after the value") << QByteArray("[SKINSELECT]\nAddinSKIN=4") << "4";
-    QTest::newRow("NUL in the value") << Bytes("[SKINSELECT]\nAddinSKIN=2\0" "7\n") << "2";
-    QTest::newRow("NUL in the section name") << Bytes("[SKIN\0SELECT]\nAddinSKIN=2\n") << "0";
-    QTest::newRow("value cut to 19 bytes") << QByteArray("[SKINSELECT]\nAddinSKIN=" + QByteArray(5000, '1') + "\n")
-                                         << QString(19, '1');
+    QTest::addColumn<int>("skinIndex");
+    QTest::newRow("no line ends at all") << QByteArray("[SKINSELECT]AddinSKIN=2") << 0;
+    QTest::newRow("byte-order mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[SKINSELECT]\nAddinSKIN=2\n") << 0;
+    QTest::newRow("UTF-16 with its mark") << Bytes("\xFF\xFE[\0S\0K\0I\0N\0S\0E\0L\0E\0C\0T\0]\0\n\0A\0=\0\x32\0") << 0;
+    QTest::newRow("NUL in the section name") << Bytes("[SKIN\0SELECT]\nAddinSKIN=2\n") << 0;
+    QTest::newRow("bytes above 0x7F as the value") << QByteArray("[SKINSELECT]\nAddinSKIN=\xFF\xFE\n") << 9;
+    QTest::newRow("control bytes as the value") << QByteArray("[SKINSELECT]\nAddinSKIN=\x01\x1B[2J\n") << 9;
+    QTest::newRow("100 kB value") << QByteArray("[SKINSELECT]\nAddinSKIN=" + QByteArray(100'000, '3') + "\n") << 9;
 }
 
 void TestHostileInput::registerIni()
 {
     QFETCH(QByteArray, content);
-    QFETCH(QString, value);
+    QFETCH(int, skinIndex);
     QTemporaryDir dir;
-    const std::filesystem::path file = dir.filePath(QStringLiteral("Register.ini")).toStdString();
-    WriteFile(file, content.toStdString());
-    QCOMPARE(QString::fromStdString(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20)), value);
+    WriteFile(std::filesystem::path(dir.path().toStdString()) / "Register.ini", content.toStdString());
+    SkinKitInit();
+    ChooseSkin(dir.path().toStdString());
+    QCOMPARE(SkinIndex, skinIndex);
 }
 
-// 100 MB files, a directory in the file's place and a file without read permission all end in a
-// value or the default; none stops the start-up.
+// 100 MB of random bytes, a directory in the file's place and a file without read permission
+// all leave the default choice.
 void TestHostileInput::registerIniUnreadable()
 {
     QTemporaryDir dir;
-    const std::filesystem::path file = dir.filePath(QStringLiteral("Register.ini")).toStdString();
+    const std::filesystem::path directory = dir.path().toStdString();
+    const std::filesystem::path file = directory / "Register.ini";
+    SkinKitInit();
 
-    WriteFile(file, std::string(HundredMegabytes, 'x') + "\n[SKINSELECT]\nAddinSKIN=2\n");
-    QCOMPARE(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20), std::string("2"));
-    WriteFile(file, "[SKINSELECT]\nAddinSKIN=" + std::string(HundredMegabytes, '3'));
-    QCOMPARE(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20), std::string(19, '3'));
     WriteFile(file, RandomBytes(HundredMegabytes, 11));
-    QCOMPARE(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20), std::string("0"));
+    ChooseSkin(directory);
+    QCOMPARE(SkinIndex, 0);
 
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    QCOMPARE(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20), std::string("0"));
+    SkinIndex = 3;
+    ChooseSkin(directory);
+    QCOMPARE(SkinIndex, 0);
     std::filesystem::remove(file);
 
     WriteFile(file, "[SKINSELECT]\nAddinSKIN=2\n");
     std::filesystem::permissions(file, std::filesystem::perms::none);
     if (geteuid() == 0)
         QSKIP("running as root, which reads a file of mode 000; the directory above stands in for it");
-    QCOMPARE(ReadProfileString(file, "SKINSELECT", "AddinSKIN", "0", 20), std::string("0"));
+    SkinIndex = 3;
+    ChooseSkin(directory);
+    QCOMPARE(SkinIndex, 0);
 }
 
 QTEST_MAIN(TestHostileInput)

@@ -122,7 +122,7 @@ private:
                 b = static_cast<char>(Pick(256));
             return Pick(2) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
         }
-        return m_texts[Pick(m_texts.size())];
+        return m_texts[Pick(static_cast<int>(m_texts.size()))];
     }
 
     QString Click()
@@ -145,8 +145,8 @@ private:
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Backspace);
             if (Pick(2))
-                QTest::keyClicks(box, RandomText().left(60));
-            return QStringLiteral("replace a value");
+                return Paste(box);
+            return QStringLiteral("empty a value box");
         }
         return TypeKey(box);
     }
@@ -176,8 +176,9 @@ void TestMonkey::randomSteps_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
-    QTest::newRow("seed 1") << 1u << 2500;
-    QTest::newRow("seed 20261218") << 20261218u << 2500;
+    QTest::newRow("seed 1") << 1u << 5000;
+    QTest::newRow("seed 20261218") << 20261218u << 5000;
+    QTest::newRow("seed 7") << 7u << 5000;
 }
 
 void TestMonkey::randomSteps()
@@ -206,14 +207,26 @@ void TestMonkey::randomSteps()
     });
     answer.start();
 
-    const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    // A value text of a non-finite value is its C-library word.
+    const QRegularExpression number(QStringLiteral("^-?([0-9]+(\\.[0-9]+)?|inf|nan)$"));
     auto* result = monkey.Widget<QLineEdit>(IdResult);
     const int precisionIds[] = {IdPrecision5, IdPrecision10, IdPrecision15};
     const int precisionDigits[] = {5, 10, 15};
 
+    // The last steps with the expression line after each, to replay a failure by hand.
+    QStringList recent;
+    auto* expression = monkey.Widget<QLineEdit>(IdExpression);
     for (int step = 0; step < steps; ++step) {
-        const QString action = monkey.Step();
-        const QByteArray where = QStringLiteral("step %1 (%2)").arg(step).arg(action).toUtf8();
+        QString action;
+        try {
+            action = monkey.Step();
+        } catch (const std::exception& failure) {
+            QFAIL(qPrintable(QStringLiteral("step %1 threw %2 after:\n%3").arg(step).arg(failure.what(), recent.join('\n'))));
+        }
+        recent << QStringLiteral("%1: %2 -> \"%3\"").arg(step).arg(action, expression->text().left(80));
+        if (recent.size() > 12)
+            recent.removeFirst();
+        const QByteArray where = QStringLiteral("step %1 (%2), after:\n%3").arg(step).arg(action, recent.join('\n')).toUtf8();
 
         QVERIFY2(alive && dialog.isVisible(), where);
         QVERIFY2(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog, where);
