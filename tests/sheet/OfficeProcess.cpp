@@ -183,3 +183,52 @@ void StopForeignProcess(pid_t pid)
     if (kill(pid, 0) == 0)
         kill(pid, SIGKILL);
 }
+
+std::string ProbeScriptPath() { return ProbeScript; }
+
+CVirtualDisplay::~CVirtualDisplay()
+{
+    if (m_pid > 0)
+        StopProcess(m_pid);
+}
+
+bool CVirtualDisplay::Available() { return access("/usr/bin/Xvfb", X_OK) == 0; }
+
+bool CVirtualDisplay::Start()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> arguments = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int failed = posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(fds[1]);
+    if (failed != 0) {
+        m_pid = -1;
+        close(fds[0]);
+        return false;
+    }
+    // Xvfb writes the display number once it accepts clients.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        return false;
+    m_name = ":" + number;
+    return true;
+}

@@ -38,6 +38,21 @@ private:
     pid_t m_pid = -1;
 };
 
+// An X server of its own for a visible office: Xvfb on a free display number.
+class CVirtualDisplay {
+public:
+    ~CVirtualDisplay();
+    static bool Available();
+    bool Start();
+    const std::string& Name() const { return m_name; }  // such as ":5"
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+std::string ProbeScriptPath();
+
 // Stops a process: SIGTERM, then SIGKILL if it does not go within the bound; reaps it.
 void StopProcess(pid_t pid);
 // Sends SIGTERM to a process that someone else reaps, and waits until it is gone.

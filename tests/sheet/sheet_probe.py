@@ -1,6 +1,7 @@
 """Sets up and checks cells of a test office beside the calculator: python3 sheet_probe.py PIPE OP...
 
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
+     | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
 Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
 """
 import os
@@ -48,6 +49,49 @@ def a1(address):
     if address.EndColumn != address.StartColumn or address.EndRow != address.StartRow:
         text += ":" + column_letters(address.EndColumn) + str(address.EndRow + 1)
     return text
+
+
+def table_of(window, depth=0):
+    from com.sun.star.accessibility.AccessibleRole import TABLE
+    context = window.getAccessibleContext()
+    if context.getAccessibleRole() == TABLE:
+        return context
+    count = context.getAccessibleChildCount()
+    if depth > 8 or count > 200:
+        return None
+    for k in range(count):
+        found = table_of(context.getAccessibleChild(k), depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def click(controller, where, pause):
+    import ctypes
+    sheet = controller.getActiveSheet()
+    address = sheet.getCellRangeByName(where).getCellAddress()
+    table = table_of(controller.getFrame().getContainerWindow())
+    cell = table.getAccessibleCellAt(address.Row, address.Column).getAccessibleContext()
+    location, size = cell.getLocationOnScreen(), cell.getSize()
+    x = location.X + size.Width // 2
+    y = location.Y + size.Height // 2
+    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    display = xlib.XOpenDisplay(None)
+    time.sleep(pause)
+    xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+    xlib.XFlush(display)
+    time.sleep(0.1)
+    xtest.XTestFakeButtonEvent(display, 1, 1, 0)
+    xlib.XFlush(display)
+    time.sleep(0.1)
+    xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+    xlib.XFlush(display)
 
 
 def main():
@@ -98,6 +142,10 @@ def main():
                 print(a1(selected.getRangeAddress()))
             else:
                 print("<none>")
+        elif name == "click":
+            where, _, pause = argument.partition(":")
+            click(controller, where, float(pause or "0"))
+            print("ok")
         elif name == "sheetname":
             print(sheet.getName())
         else:

@@ -1,0 +1,261 @@
+// The four cell commands through the dialog's buttons against a real LibreOffice Calc that the
+// test starts on its own pipe and profile; cells are checked beside the program with python3-uno.
+#include <QProcess>
+#include <QtTest>
+
+#include <signal.h>
+
+#include "CellDialog.h"
+#include "OfficeProcess.h"
+#include "SheetError.h"
+#include "SheetLink.h"
+
+namespace {
+
+QStringList Cell(const COfficeProcess& office, const QString& address)
+{
+    return QString::fromStdString(office.ProbeOne("get:" + address.toStdString())).split('\t');
+}
+
+QString Selection(const COfficeProcess& office) { return QString::fromStdString(office.ProbeOne("selection")); }
+
+}  // namespace
+
+class CellCommandsOfficeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<COfficeProcess> m_office;
+    std::unique_ptr<CCellDialog> m_ui;
+    SheetLinkSettings m_saved;
+
+    void Use(const COfficeProcess& office)
+    {
+        SheetLink().pipeName = office.Pipe();
+        SheetLink().officePrograms = {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (COfficeProcess::Program().empty())
+            QSKIP("LibreOffice is not installed");
+        m_saved = SheetLink();
+        m_office = std::make_unique<COfficeProcess>();
+        QVERIFY(m_office->Start());
+    }
+    void cleanupTestCase()
+    {
+        m_office.reset();
+        SheetLink() = m_saved;
+    }
+    void init()
+    {
+        Use(*m_office);
+        SheetLink().callLimit = std::chrono::milliseconds(3000);
+        m_ui = std::make_unique<CCellDialog>();
+        QVERIFY(m_ui->exposed);
+    }
+    void cleanup()
+    {
+        if (m_ui)
+            QVERIFY(m_ui->Alive());
+        m_ui.reset();
+    }
+
+    void writeResultInTheOpeningState()
+    {
+        m_office->Probe({"set:A1=", "select:C3"});
+        m_ui->TypeExpression("2*3+1");
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(Cell(*m_office, "A1"), (QStringList{"7", "7", "VALUE", "0"}));
+        QCOMPARE(Selection(*m_office), QString("A1"));
+        QVERIFY(m_ui->messages.isEmpty());
+    }
+
+    void writeExpressionAsAFormula()
+    {
+        m_ui->TypeExpression("2*3+1");
+        m_ui->SetText(IdCellBox, "b2");
+        m_ui->Click(IdWriteExpression);
+        QCOMPARE(Cell(*m_office, "B2"), (QStringList{"=2*3+1", "7", "FORMULA", "0"}));
+        QCOMPARE(Selection(*m_office), QString("B2"));
+        QCOMPARE(m_ui->Text(IdCellBox), QString("b2"));
+    }
+
+    void writeIntoTheSelection_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("cellBox");
+        QTest::newRow("block") << "B2:D5" << "B2:D5";
+        QTest::newRow("several blocks") << "C3:D4,F7" << "C3:D4,F7";
+        QTest::newRow("one cell") << "E9" << "E9";
+    }
+    void writeIntoTheSelection()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, cellBox);
+        std::string first = selected.section(':', 0, 0).section(',', 0, 0).toStdString();
+        m_office->Probe({"set:" + first + "=", "set:D4=", "select:" + selected.toStdString()});
+        m_ui->TypeExpression("10/4");
+        m_ui->Position(false);
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(Cell(*m_office, QString::fromStdString(first)).mid(0, 3), (QStringList{"2.5", "2.5", "VALUE"}));
+        QCOMPARE(m_ui->Text(IdCellBox), cellBox);
+        QCOMPARE(Cell(*m_office, "D4").at(2), QString("EMPTY"));
+
+        // The expression goes to the same cell and leaves the cell box alone.
+        m_ui->SetText(IdCellBox, "kept");
+        m_ui->TypeExpression("2^3");
+        m_ui->Click(IdWriteExpression);
+        QCOMPARE(Cell(*m_office, QString::fromStdString(first)).mid(0, 2), (QStringList{"=2^3", "8"}));
+        QCOMPARE(m_ui->Text(IdCellBox), QString("kept"));
+        QVERIFY(m_ui->messages.isEmpty());
+    }
+
+    void readCellExpression_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("functions and cells") << "=sin(a1)*2" << "sin(a1)*2";
+        QTest::newRow("every equals sign") << "=IF(B1=1;2;3)" << "if(b11;2;3)";
+        QTest::newRow("number") << "12.5" << "12.5";
+        QTest::newRow("empty cell") << "" << "";
+    }
+    void readCellExpression()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, expression);
+        m_office->ProbeOne("set:F2=" + content.toStdString());
+        m_ui->TypeExpression("9+9");
+        m_ui->SetText(IdCellBox, "F2");
+        m_ui->Click(IdReadExpression);
+        QCOMPARE(m_ui->Text(IdExpression), expression);
+        QCOMPARE(Selection(*m_office), QString("F2"));
+    }
+
+    void readFromTheSelectionRunsTheCalculation()
+    {
+        m_office->Probe({"set:G3==2*3+1", "select:G3:H4"});
+        m_ui->Position(false);
+        m_ui->Click(IdReadExpression);
+        QCOMPARE(m_ui->Text(IdExpression), QString("2*3+1"));
+        QCOMPARE(m_ui->Text(IdResult), QString("7"));
+    }
+
+    void unreadableAddressWritesNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << "";
+        QTest::newRow("row zero") << "A0";
+        QTest::newRow("other sheet") << "Sheet9.A1";
+    }
+    void unreadableAddressWritesNothing()
+    {
+        QFETCH(QString, address);
+        m_ui->TypeExpression("1+1");
+        m_ui->SetText(IdCellBox, address);
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages.at(0).contains(address), qPrintable(m_ui->messages.at(0)));
+    }
+
+    void refusedFormulaKeepsTheFormerContent()
+    {
+        m_office->ProbeOne("set:H8==1+1");
+        m_ui->TypeExpression("2*3+");
+        m_ui->SetText(IdCellBox, "H8");
+        m_ui->Click(IdWriteExpression);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY(m_ui->messages.at(0).contains("=2*3+"));
+        QCOMPARE(Cell(*m_office, "H8").mid(0, 2), (QStringList{"=1+1", "2"}));
+    }
+
+    void noDocumentIsReported()
+    {
+        m_office->ProbeOne("closeall");
+        m_ui->TypeExpression("1+1");
+        m_ui->Click(IdWriteResult);
+        m_office->ProbeOne("newdoc");
+        QCOMPARE(m_ui->messages, QStringList{SheetNoWorkbookText});
+    }
+
+    void noOfficeIsReported()
+    {
+        SheetLink().pipeName = COfficeProcess::UniqueName("numora_nobody_");
+        m_ui->TypeExpression("1+1");
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages, QStringList{SheetUnreachableText});
+    }
+
+    void killedOfficeIsReported()
+    {
+        COfficeProcess office;
+        QVERIFY(office.Start());
+        Use(office);
+        m_ui->TypeExpression("1+1");
+        m_ui->Click(IdWriteResult);
+        QVERIFY(m_ui->messages.isEmpty());
+        kill(-office.Pid(), SIGKILL);
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages, QStringList{SheetUnreachableText});
+    }
+
+    void hungOfficeIsReportedInTime()
+    {
+        COfficeProcess office;
+        QVERIFY(office.Start());
+        Use(office);
+        SheetLink().callLimit = std::chrono::milliseconds(1500);
+        kill(-office.Pid(), SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        m_ui->TypeExpression("1+1");
+        m_ui->Click(IdReadExpression);
+        QVERIFY(clock.elapsed() < 6000);
+        QCOMPARE(m_ui->messages, QStringList{SheetNoAnswerText});
+        QCOMPARE(m_ui->Text(IdExpression), QString("1+1"));
+        kill(-office.Pid(), SIGCONT);
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(Cell(office, "A1").at(1), QString("2"));
+    }
+
+    // Pointing at a cell needs an office on a screen: a virtual one, with a mouse click sent
+    // through XTest while the command waits.
+    void selectCellByPointing()
+    {
+        if (!CVirtualDisplay::Available())
+            QSKIP("Xvfb is not installed");
+        CVirtualDisplay display;
+        QVERIFY(display.Start());
+        qputenv("DISPLAY", QByteArray::fromStdString(display.Name()));
+        COfficeProcess office;
+        bool started = office.Start(true);
+        qunsetenv("DISPLAY");
+        QVERIFY(started);
+        Use(office);
+        SheetLink().pointLimit = std::chrono::milliseconds(30000);
+
+        QProcess user;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+        user.setProcessEnvironment(environment);
+        user.start("/usr/bin/python3", {QString::fromStdString(ProbeScriptPath()), QString::fromStdString(office.Pipe()),
+                                        "click:E10:3"});
+        QVERIFY(user.waitForStarted());
+        m_ui->Click(IdSelect);
+        // The command pumps events while it waits, so the click may be over already.
+        QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
+        QVERIFY2(user.exitCode() == 0, user.readAll().constData());
+        QCOMPARE(m_ui->messages, QStringList{});
+        QCOMPARE(m_ui->Text(IdCellBox), QString("E10"));
+
+        // The check box stays as it was; the next write goes to the chosen cell.
+        m_ui->TypeExpression("6*7");
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(Cell(office, "E10").at(1), QString("42"));
+    }
+};
+
+QTEST_MAIN(CellCommandsOfficeTest)
+#include "tst_cellcommands_office.moc"
