@@ -119,6 +119,155 @@ private:
     bool m_passedSection = false;  // only the first section of the name counts
 };
 
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Splits the file's bytes into lines for the lookup. A file that begins with the UTF-16
+// little-endian byte-order mark is a "Unicode" profile file, read as its characters in UTF-8;
+// a UTF-8 byte-order mark, as editors write it, is not part of the first line.
+class LineSplitter {
+public:
+    explicit LineSplitter(Lookup& lookup) : m_lookup(lookup) {}
+
+    // True once the lookup needs no more input.
+    bool Feed(const char* data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size && !Done(); ++i) {
+            if (m_encoding == Encoding::Unknown) {
+                m_start.push_back(data[i]);
+                DecideEncoding(false);
+            } else {
+                Byte(static_cast<unsigned char>(data[i]));
+            }
+        }
+        return Done();
+    }
+
+    void Finish()
+    {
+        DecideEncoding(true);
+        if (!Done() && (!m_line.head.empty() || m_line.cut)) {
+            EndLine();
+        }
+    }
+
+    const std::optional<std::string>& Value() const { return m_value; }
+
+private:
+    enum class Encoding { Unknown, Bytes, Utf16 };
+
+    bool Done() const { return m_value.has_value() || m_lookup.Finished(); }
+
+    // Decides from the first bytes once enough of them have come, then replays them.
+    void DecideEncoding(bool atEnd)
+    {
+        if (m_encoding != Encoding::Unknown) {
+            return;
+        }
+        const std::string_view start = m_start;
+        if (start.size() >= 2 && start.substr(0, 2) == "\xFF\xFE") {
+            m_encoding = Encoding::Utf16;
+            for (char c : start.substr(2)) {
+                Byte(static_cast<unsigned char>(c));
+            }
+            return;
+        }
+        if (start.size() < 3 && !atEnd && std::string_view("\xEF\xBB\xBF").substr(0, start.size()) == start) {
+            return;
+        }
+        if (start.size() < 2 && !atEnd && start == "\xFF") {
+            return;
+        }
+        m_encoding = Encoding::Bytes;
+        const std::size_t skip = start == "\xEF\xBB\xBF" ? 3 : 0;
+        for (char c : start.substr(skip)) {
+            Byte(static_cast<unsigned char>(c));
+        }
+    }
+
+    void Byte(unsigned char byte)
+    {
+        if (m_encoding != Encoding::Utf16) {
+            Char(static_cast<char>(byte));
+            return;
+        }
+        if (!m_haveLowByte) {
+            m_lowByte = byte;
+            m_haveLowByte = true;
+            return;
+        }
+        m_haveLowByte = false;
+        const char16_t unit = static_cast<char16_t>(m_lowByte | (byte << 8));
+        char32_t cp = unit;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            m_highSurrogate = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit < 0xE000) {
+            cp = m_highSurrogate ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00) : 0xFFFD;
+        }
+        m_highSurrogate = 0;
+        std::string utf8;
+        AppendUtf8(utf8, cp);
+        for (char c : utf8) {
+            Char(c);
+        }
+    }
+
+    void Char(char c)
+    {
+        if (Done()) {
+            return;
+        }
+        if (c == '\n') {
+            EndLine();
+            return;
+        }
+        if (!IsBlank(c)) {
+            m_line.lastNonBlank = c;
+        } else if (m_line.head.empty()) {
+            return;
+        }
+        if (m_line.head.size() < LineHeadLimit) {
+            m_line.head.push_back(c);
+        } else {
+            m_line.cut = true;
+        }
+    }
+
+    void EndLine()
+    {
+        m_value = m_lookup.Take(m_line);
+        m_line = Line{};
+    }
+
+    Lookup& m_lookup;
+    Line m_line;
+    std::optional<std::string> m_value;
+    Encoding m_encoding = Encoding::Unknown;
+    std::string m_start;  // the first bytes, until the encoding is known
+    bool m_haveLowByte = false;
+    unsigned char m_lowByte = 0;
+    char16_t m_highSurrogate = 0;
+};
+
 }  // namespace
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
@@ -134,61 +283,16 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     if (!in) {
         return CutToBuffer(fallback, bufferSize);
     }
-
     Lookup lookup(section, key);
-    Line line;
-    bool atFileStart = true;
-    std::size_t bomMatched = 0;
-    static constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    LineSplitter splitter(lookup);
     std::array<char, 64 * 1024> chunk{};
-
-    auto endLine = [&]() -> std::optional<std::string> {
-        auto value = lookup.Take(line);
-        line = Line{};
-        return value;
-    };
-
-    while (in && !lookup.Finished()) {
+    bool done = false;
+    while (!done && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        for (std::size_t i = 0; i < got; ++i) {
-            const char c = chunk[i];
-            // A UTF-8 byte-order mark, as editors write it, is not part of the first line.
-            if (atFileStart) {
-                if (bomMatched < Bom.size() && c == Bom[bomMatched]) {
-                    ++bomMatched;
-                    continue;
-                }
-                if (bomMatched != 0 && bomMatched < Bom.size()) {
-                    line.head.assign(Bom.substr(0, bomMatched));
-                }
-                atFileStart = false;
-            }
-            if (c == '\n') {
-                if (auto value = endLine()) {
-                    return CutToBuffer(*value, bufferSize);
-                }
-                if (lookup.Finished()) {
-                    break;
-                }
-                continue;
-            }
-            if (!IsBlank(c)) {
-                line.lastNonBlank = c;
-            } else if (line.head.empty()) {
-                continue;
-            }
-            if (line.head.size() < LineHeadLimit) {
-                line.head.push_back(c);
-            } else {
-                line.cut = true;
-            }
-        }
+        done = splitter.Feed(chunk.data(), static_cast<std::size_t>(in.gcount()));
     }
-    if (!lookup.Finished() && (!line.head.empty() || line.cut)) {
-        if (auto value = endLine()) {
-            return CutToBuffer(*value, bufferSize);
-        }
+    if (!done) {
+        splitter.Finish();
     }
-    return CutToBuffer(fallback, bufferSize);
+    return CutToBuffer(splitter.Value().value_or(std::string(fallback)), bufferSize);
 }

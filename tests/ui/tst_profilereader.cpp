@@ -15,6 +15,18 @@ std::string ReadSkinChoice(const QString& path)
     return ReadProfileString(path.toStdString(), "SKINSELECT", "AddinSKIN", "0", 20);
 }
 
+// A "Unicode" profile file: UTF-16 little-endian with its byte-order mark.
+QByteArray Utf16(const char* text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar ch : QString::fromUtf8(text)) {
+        const char16_t unit = ch.unicode();
+        bytes.append(static_cast<char>(unit & 0xFF));
+        bytes.append(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
 long PeakResidentKilobytes()
 {
     rusage usage{};
@@ -82,6 +94,9 @@ void ProfileReaderTest::value_data()
     QTest::newRow("key is not a prefix") << QByteArray("[SKINSELECT]\nAddinSKIN2=4\n") << QByteArray("0");
     QTest::newRow("UTF-8 BOM before the section") << QByteArray("\xEF\xBB\xBF[SKINSELECT]\r\nAddinSKIN=2\r\n")
                                                   << QByteArray("2");
+    QTest::newRow("UTF-16 file") << Utf16("[skinselect]\r\nAddinSKIN = '3'\r\n") << QByteArray("3");
+    QTest::newRow("UTF-16 text in UTF-8") << Utf16("[SKINSELECT]\nAddinSKIN=皮肤\n") << QByteArray("皮肤");
+    QTest::newRow("BOM alone") << QByteArray("\xEF\xBB\xBF") << QByteArray("0");
     QTest::newRow("NUL ends the value") << QByteArray("[SKINSELECT]\nAddinSKIN=2\0" "9\n", 26) << QByteArray("2");
     QTest::newRow("empty file") << QByteArray("") << QByteArray("0");
 }
