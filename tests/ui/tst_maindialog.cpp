@@ -56,6 +56,7 @@ private slots:
     void templateControl_data();
     void templateControl();
     void initialState();
+    void tabOrderIsTemplateOrder();
     void helpTextByteForByte();
     void fontsDrawEveryCharacter();
     void accessibleNames();
@@ -209,6 +210,21 @@ void MainDialogTest::initialState()
     QVERIFY(qobject_cast<QPlainTextEdit*>(d.GetDlgItem(1041))->isReadOnly());
     QVERIFY(d.Labels().Controls().empty());
     QVERIFY(d.ValueBoxes().Controls().empty());
+}
+
+// Tab visits the controls that take the focus in template order; the disabled bitmap buttons
+// and the captions, frames and group boxes are passed over.
+void MainDialogTest::tabOrderIsTemplateOrder()
+{
+    const QList<int> expected = {1025, 1026, 1027, 1041, 1, 1053, 1054, 1055, 1056, 1057, 1058,
+                                 1059, 1060, 1062, 1061, 1064, 1065, 1066, 1067, 1024};
+    QList<int> visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = QApplication::focusWidget()->objectName();
+        visited << (name.startsWith(QLatin1String("dlgItem")) ? name.mid(7).toInt() : -1);
+    }
+    QCOMPARE(visited, expected);
 }
 
 void MainDialogTest::helpTextByteForByte()
