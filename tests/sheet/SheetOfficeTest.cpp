@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -25,6 +26,9 @@ std::vector<std::string> Fields(const std::string& line)
 }
 
 const SheetVariant Null = SheetNull{};
+
+// Whether the environment named LibreOffice's bootstrap file before the link ran.
+const bool UreBootstrapPreset = std::getenv("URE_BOOTSTRAP") != nullptr;
 
 std::string AddressOf(CSheetRange& range) { return range.Address(Null, Null, 1, Null, Null); }
 
@@ -170,6 +174,14 @@ TEST_F(OfficeTest, UnreadableAddressesFail)
         EXPECT_THROW(command.At(address), CSheetError) << address;
     }
     EXPECT_THROW(command.cells.SetItem(std::int32_t{0}, std::int32_t{1}, std::string("x")), CSheetError);
+}
+
+TEST_F(OfficeTest, LinkNamesTheBootstrapFileItself)
+{
+    Command command;
+    if (UreBootstrapPreset)
+        GTEST_SKIP() << "URE_BOOTSTRAP was set by the environment";
+    EXPECT_STREQ(std::getenv("URE_BOOTSTRAP"), "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc");
 }
 
 TEST_F(OfficeTest, TwoCommandsEachConnectAnew)
