@@ -169,6 +169,30 @@ double FallingProduct(double a, double b)
 
 double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber)
 {
+    // No word has a single letter, so the operator characters can be told apart first.
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case '*':
+            return left * right;
+        case '+':
+            return left + right;
+        case '-':
+            return left - right;
+        case '/':
+            if (std::fabs(right) <= NearZero) {
+                SetStatus(9, rightIsNumber, "Divisor is zero!");
+                return FailureValue;
+            }
+            return left / right;
+        case '^': {
+            const double result = CheckedPow(left, right);
+            TakeMathError(rightIsNumber);
+            return result;
+        }
+        default:
+            return FailureValue;
+        }
+    }
     if (text == "mod") {
         if (right <= 0) {
             SetStatus(9, rightIsNumber, "Divisor is zero!");
@@ -203,24 +227,6 @@ double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, dou
             return record.retval;
         }
         return product;
-    }
-    if (text == "*")
-        return left * right;
-    if (text == "+")
-        return left + right;
-    if (text == "-")
-        return left - right;
-    if (text == "/") {
-        if (std::fabs(right) <= NearZero) {
-            SetStatus(9, rightIsNumber, "Divisor is zero!");
-            return FailureValue;
-        }
-        return left / right;
-    }
-    if (text == "^") {
-        const double result = CheckedPow(left, right);
-        TakeMathError(rightIsNumber);
-        return result;
     }
     return FailureValue;
 }

@@ -2,7 +2,7 @@
 
 #include "NumberText.h"
 
-#include <unordered_map>
+#include <functional>
 
 CCalcEngine::CCalcEngine() = default;
 
@@ -18,8 +18,8 @@ void CCalcEngine::SetExpression(std::optional<std::string_view> text)
     if (!text)
         return;
     m_expression.assign(text->data(), text->size());
-    m_operators.clear();
-    m_operands.clear();
+    // The scans overwrite the entries of the last analysis in place rather than destroy and
+    // rebuild them: a long text then costs one pass over its entries instead of two.
     m_variables.clear();
     m_operandVariable.clear();
     m_literalValues.clear();
@@ -52,8 +52,6 @@ int CCalcEngine::Analyse()
 {
     // The scans push in ascending position, so they can fill the arrays directly: the stacks
     // would be popped into them in the same order. Reusing the arrays keeps their capacity.
-    m_operators.clear();
-    m_operands.clear();
     if (ParseExpression(m_operators, m_operands) == 0) {
         m_operators.clear();
         m_operands.clear();
@@ -70,29 +68,69 @@ int CCalcEngine::ParseExpression(std::vector<OperatorEntry>& operators, std::vec
 {
     if (CheckCharacters() != 0)
         return 0;
-    std::string work = m_expression;
-    ScanOperators(operators, work);
-    return ScanOperands(operands, work);
+    m_work.assign(m_expression);
+    ScanOperators(operators, m_work);
+    return ScanOperands(operands, m_work);
 }
 
 void CCalcEngine::BuildVariables()
 {
+    const std::size_t count = m_operands.size();
     m_variables.clear();
-    m_variables.reserve(m_operands.size());
-    m_operandVariable.assign(m_operands.size(), -1);
-    m_literalValues.assign(m_operands.size(), 0.0);
-    // Keys point into m_operands, which stays as it is until the next analysis.
-    std::unordered_map<std::string_view, std::int64_t> indexOfName;
-    for (std::size_t i = 0; i < m_operands.size(); ++i) {
+    m_operandVariable.clear();
+    m_operandVariable.reserve(count);
+    m_literalValues.clear();
+    m_literalValues.reserve(count);
+    m_operandIsNumber.clear();
+    m_operandIsNumber.reserve(count);
+
+    // An open-addressed table of the names seen so far, kept at most half full and doubled when
+    // it would fill further: each slot holds the high half of the name's hash, which also picks
+    // its place, and 1 + the name's index in m_variables; 0 marks an empty slot.
+    m_nameTable.assign(16, 0);
+    std::size_t mask = m_nameTable.size() - 1;
+    auto placeOf = [&mask](std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) & mask; };
+    const std::hash<std::string_view> hashName;
+
+    for (std::size_t i = 0; i < count; ++i) {
         const OperandEntry& operand = m_operands[i];
+        m_operandIsNumber.push_back(operand.isNumber);
         if (operand.isNumber != 0) {
-            m_literalValues[i] = ReadNumber(operand.text);
+            m_literalValues.push_back(ReadNumber(operand.text));
+            m_operandVariable.push_back(-1);
             continue;
         }
-        const auto [slot, isNew] = indexOfName.try_emplace(operand.text, static_cast<std::int64_t>(m_variables.size()));
-        if (isNew)
-            m_variables.push_back(operand);
-        m_operandVariable[i] = slot->second;
+        m_literalValues.push_back(0.0);
+        if (2 * (m_variables.size() + 1) > m_nameTable.size()) {
+            std::vector<std::uint64_t> larger(2 * m_nameTable.size(), 0);
+            mask = larger.size() - 1;
+            for (const std::uint64_t entry : m_nameTable) {
+                if (entry == 0)
+                    continue;
+                std::size_t slot = placeOf(entry);
+                while (larger[slot] != 0)
+                    slot = (slot + 1) & mask;
+                larger[slot] = entry;
+            }
+            m_nameTable.swap(larger);
+        }
+        const std::uint64_t tag = hashName(operand.text) & 0xffffffff00000000ULL;
+        std::size_t slot = placeOf(tag);
+        while (true) {
+            const std::uint64_t entry = m_nameTable[slot];
+            if (entry == 0) {
+                m_nameTable[slot] = tag | (m_variables.size() + 1);
+                m_operandVariable.push_back(static_cast<std::int32_t>(m_variables.size()));
+                m_variables.push_back(operand);
+                break;
+            }
+            const std::size_t index = static_cast<std::size_t>(entry & 0xffffffffULL) - 1;
+            if ((entry & 0xffffffff00000000ULL) == tag && m_variables[index].text == operand.text) {
+                m_operandVariable.push_back(static_cast<std::int32_t>(index));
+                break;
+            }
+            slot = (slot + 1) & mask;
+        }
     }
     m_variableCount = static_cast<std::int32_t>(m_variables.size());
 }

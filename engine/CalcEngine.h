@@ -73,6 +73,7 @@ protected:
     int Analyse();
     int ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
     std::int32_t CheckCharacters();
+    // The scans start from an empty stack; entries they find in it are reused as storage.
     std::int32_t ScanOperators(std::vector<OperatorEntry>& operators, std::string& work);
     std::int32_t ScanOperands(std::vector<OperandEntry>& operands, const std::string& work);
 
@@ -84,7 +85,7 @@ protected:
 
     // The same reduction and arithmetic on the values that the operand texts read back as;
     // operands supplies only the isNumber flags, values is changed in place.
-    double ReduceValues(std::span<const OperatorEntry> operators, std::span<const OperandEntry> operands,
+    double ReduceValues(std::span<const OperatorEntry> operators, std::span<const std::int32_t> isNumber,
                         std::vector<double>& values);
     double ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber);
     double ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber);
@@ -111,12 +112,20 @@ private:
 
     // Filled by Analyse: per operand, the index of its variable in m_variables (-1 for a
     // number) and the value its text reads as, so that Evaluate does no lookups or parsing.
-    std::vector<std::int64_t> m_operandVariable;
+    std::vector<std::int32_t> m_operandVariable;
     std::vector<double> m_literalValues;
+    std::vector<std::int32_t> m_operandIsNumber;
+    // The working copy of the expression that the scans mark up.
+    std::string m_work;
+    std::vector<std::uint64_t> m_nameTable;
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;
     std::vector<double> m_workValues;
     std::vector<std::size_t> m_nextSurvivor;
-    std::vector<std::size_t> m_pending;
-    std::vector<std::size_t> m_infixBefore;
+    // An operator waiting to be applied, with the count of infix operators to its left.
+    struct PendingOperator {
+        std::size_t index;
+        std::size_t infixBefore;
+    };
+    std::vector<PendingOperator> m_pending;
 };

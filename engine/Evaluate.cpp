@@ -22,21 +22,33 @@ double CCalcEngine::Evaluate(std::span<const double> values)
     variableValues.resize(static_cast<std::size_t>(m_variableCount));
     for (std::size_t k = 0; k < variableValues.size(); ++k)
         variableValues[k] = RoundToPrecision(values[k]);
-    m_workValues.resize(m_operands.size());
-    for (std::size_t i = 0; i < m_operands.size(); ++i) {
-        const std::int64_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
-        m_workValues[i] = variable >= 0 ? variableValues[static_cast<std::size_t>(variable)]
-                                        : (i < m_literalValues.size() ? m_literalValues[i] : ReadNumber(m_operands[i].text));
+    if (m_variableCount == 0 && m_literalValues.size() == m_operands.size()) {
+        m_workValues.assign(m_literalValues.begin(), m_literalValues.end());
+    } else {
+        m_workValues.resize(m_operands.size());
+        for (std::size_t i = 0; i < m_operands.size(); ++i) {
+            const std::int32_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
+            m_workValues[i] = variable >= 0 ? variableValues[static_cast<std::size_t>(variable)]
+                                            : (i < m_literalValues.size() ? m_literalValues[i] : ReadNumber(m_operands[i].text));
+        }
     }
-    return ReduceValues(m_operators, m_operands, m_workValues);
+    if (m_operandIsNumber.size() != m_operands.size()) {
+        m_operandIsNumber.clear();
+        for (const OperandEntry& operand : m_operands)
+            m_operandIsNumber.push_back(operand.isNumber);
+    }
+    return ReduceValues(m_operators, m_operandIsNumber, m_workValues);
 }
 
 double CCalcEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
 {
     std::vector<double> values(operands.size());
-    for (std::size_t i = 0; i < operands.size(); ++i)
+    std::vector<std::int32_t> isNumber(operands.size());
+    for (std::size_t i = 0; i < operands.size(); ++i) {
         values[i] = ReadNumber(operands[i].text);
-    return ReduceValues(operators, operands, values);
+        isNumber[i] = operands[i].isNumber;
+    }
+    return ReduceValues(operators, isNumber, values);
 }
 
 // Applies the operators in the order of the leftmost-first search (each step takes the first
@@ -45,7 +57,7 @@ double CCalcEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::v
 // above the top's lets the top go first. An operator's operand is the first operand still
 // alive at or after the count of infix operators to its left; an infix operator consumes
 // that operand and leaves its result in the next live one.
-double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::span<const OperandEntry> operands,
+double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::span<const std::int32_t> isNumber,
                                  std::vector<double>& values)
 {
     const std::size_t operandCount = values.size();
@@ -62,22 +74,19 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
     };
 
     // Each pending entry is an operator index and the count of infix operators before it.
-    std::vector<std::size_t>& pending = m_pending;
+    std::vector<PendingOperator>& pending = m_pending;
     pending.clear();
-    std::vector<std::size_t>& infixBefore = m_infixBefore;
-    infixBefore.clear();
-    infixBefore.reserve(operators.size());
 
-    auto apply = [&](std::size_t index) -> bool {
-        const OperatorEntry& op = operators[index];
-        const std::size_t first = std::min(infixBefore[index], operandCount);
+    auto apply = [&](const PendingOperator& waiting) -> bool {
+        const OperatorEntry& op = operators[waiting.index];
+        const std::size_t first = std::min(waiting.infixBefore, operandCount);
         const std::size_t argument = findSurvivor(first);
         if (op.isInfix == 0) {
             if (argument == operandCount) {
                 SetStatus(12, 1, "Oprand is less!");
                 return false;
             }
-            const double result = ApplyFunctionValue(op.text, values[argument], operands[argument].isNumber);
+            const double result = ApplyFunctionValue(op.text, values[argument], isNumber[argument]);
             values[argument] = RoundToPrecision(result);
             return true;
         }
@@ -90,7 +99,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
             SetStatus(12, 1, "Oprand less!");
             return false;
         }
-        const double result = ApplyOperatorValue(op.text, values[argument], values[right], operands[right].isNumber);
+        const double result = ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]);
         values[right] = RoundToPrecision(result);
         next[argument] = argument + 1;
         return true;
@@ -98,13 +107,12 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
 
     std::size_t infixSoFar = 0;
     for (std::size_t j = 0; j < operators.size(); ++j) {
-        infixBefore.push_back(infixSoFar);
-        while (!pending.empty() && operators[pending.back()].priority >= operators[j].priority) {
+        while (!pending.empty() && operators[pending.back().index].priority >= operators[j].priority) {
             if (!apply(pending.back()))
                 return FailureValue;
             pending.pop_back();
         }
-        pending.push_back(j);
+        pending.push_back({j, infixSoFar});
         if (operators[j].isInfix != 0)
             ++infixSoFar;
     }

@@ -17,6 +17,7 @@ bool IsDigit(char c)
 std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, const std::string& work)
 {
     const std::size_t length = work.size();
+    std::size_t count = 0;
     std::size_t i = 0;
     while (i < length) {
         if (IsMarker(work[i])) {
@@ -31,19 +32,23 @@ std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, cons
             if (c == '.') {
                 if (seenPoint) {
                     SetStatus(11, 1, "There are more than one point continuously!");
+                    operands.resize(count);
                     return 0;
                 }
                 seenPoint = true;
             }
             if (isNumber && !IsDigit(c) && c != '.') {
                 SetStatus(11, 1, "Variant cann't start with digital (" + std::to_string(start + 1) + " in expression)!");
+                operands.resize(count);
                 return 0;
             }
         }
-        OperandEntry& operand = operands.emplace_back();
+        OperandEntry& operand = count < operands.size() ? operands[count] : operands.emplace_back();
+        ++count;
         operand.text.assign(work, start, i - start);
         operand.isNumber = isNumber ? 1 : 0;
         operand.position = start;
     }
+    operands.resize(count);
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "CalcEngine.h"
 
+#include <array>
+
 namespace {
 
 constexpr char OpeningMarker = '#';
@@ -18,6 +20,17 @@ constexpr Word Words[] = {
     {"cos", 0}, {"tan", 0},   {"cot", 0},  {"asin", 0}, {"acos", 0}, {"atan", 0},
 };
 
+constexpr std::array<bool, 256> MakeWordStarts()
+{
+    std::array<bool, 256> starts{};
+    for (const Word& word : Words)
+        starts[static_cast<unsigned char>(word.text[0])] = true;
+    return starts;
+}
+
+// Most bytes of a name or number begin no word; they are passed over without a comparison.
+constexpr std::array<bool, 256> StartsWord = MakeWordStarts();
+
 } // namespace
 
 std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, std::string& work)
@@ -25,8 +38,10 @@ std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, s
     const std::size_t length = work.size();
     // Signed so that a text handed in without the bracket check cannot wrap the depth.
     std::int64_t depth = 0;
+    std::size_t count = 0;
     auto push = [&](std::string_view text, std::int64_t level, std::uint16_t isInfix, std::size_t position) {
-        OperatorEntry& entry = operators.emplace_back();
+        OperatorEntry& entry = count < operators.size() ? operators[count] : operators.emplace_back();
+        ++count;
         entry.text.assign(text.data(), text.size());
         entry.priority = static_cast<std::uint64_t>(depth + level);
         entry.isInfix = isInfix;
@@ -70,6 +85,10 @@ std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, s
             break;
         }
 
+        if (!StartsWord[static_cast<unsigned char>(c)]) {
+            ++i;
+            continue;
+        }
         const std::string_view rest = std::string_view(work).substr(i);
         const Word* match = nullptr;
         for (const Word& word : Words) {
@@ -86,5 +105,6 @@ std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, s
         work.replace(i, match->text.size(), match->text.size(), ConsumedMarker);
         i += match->text.size();
     }
+    operators.resize(count);
     return 1;
 }

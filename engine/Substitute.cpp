@@ -18,7 +18,7 @@ std::string CCalcEngine::GetSubstitutedExpression(std::span<const double> values
         const OperandEntry& operand = m_operands[i];
         if (operand.position > pieceStart)
             text.append(m_expression, pieceStart, operand.position - pieceStart);
-        const std::int64_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
+        const std::int32_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
         text += variable >= 0 ? valueTexts[static_cast<std::size_t>(variable)] : operand.text;
         pieceStart = operand.position + operand.text.size();
     }
