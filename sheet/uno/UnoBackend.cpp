@@ -16,6 +16,7 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangesAccess.hpp>
 #include <com/sun/star/sheet/XRangeSelection.hpp>
@@ -368,14 +369,29 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     if (outcome == CUnoWaiter::Outcome::Cancelled)
         return false;
 
-    // The answer names its sheet, such as "$Sheet1.$E$10": the document resolves it.
-    uno::Reference<sheet::XCellRangesAccess> access(workbook.document->getSheets(), uno::UNO_QUERY_THROW);
-    const auto ranges = access->getCellRangesByName(ToUno(descriptor));
+    // A click answers with its sheet, such as "$Sheet1.$E$10", and the document resolves it; an
+    // address typed into the office's dialog may name none and means the active sheet.
     UnoObject chosen;
     chosen.workbook = workbook;
-    for (const auto& range : ranges) {
-        uno::Reference<sheet::XCellRangeAddressable> addressable(range, uno::UNO_QUERY_THROW);
-        chosen.blocks.push_back(addressable->getRangeAddress());
+    try {
+        if (descriptor.find('.') == std::string::npos) {
+            uno::Reference<sheet::XSpreadsheetView> view(workbook.controller, uno::UNO_QUERY_THROW);
+            uno::Reference<sheet::XCellRangeAddressable> addressable(
+                view->getActiveSheet()->getCellRangeByName(ToUno(descriptor)), uno::UNO_QUERY_THROW);
+            chosen.blocks.push_back(addressable->getRangeAddress());
+        } else {
+            uno::Reference<sheet::XCellRangesAccess> access(workbook.document->getSheets(), uno::UNO_QUERY_THROW);
+            for (const auto& range : access->getCellRangesByName(ToUno(descriptor))) {
+                uno::Reference<sheet::XCellRangeAddressable> addressable(range, uno::UNO_QUERY_THROW);
+                chosen.blocks.push_back(addressable->getRangeAddress());
+            }
+        }
+    } catch (const lang::DisposedException&) {
+        throw;
+    } catch (const uno::RuntimeException&) {
+        throw CSheetError("无法识别的单元格地址: \"" + descriptor + "\"");
+    } catch (const lang::IllegalArgumentException&) {
+        throw CSheetError("无法识别的单元格地址: \"" + descriptor + "\"");
     }
     if (chosen.blocks.empty())
         return false;

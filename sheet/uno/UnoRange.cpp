@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/ComplexReference.hpp>
 #include <com/sun/star/sheet/ExternalReference.hpp>
@@ -233,6 +234,8 @@ SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatc
             uno::Reference<table::XCellRange> named;
             try {
                 named = range.sheet->getCellRangeByName(ToUno(name));
+            } catch (const lang::DisposedException&) {
+                throw;
             } catch (const uno::RuntimeException&) {
             }
             uno::Reference<sheet::XCellRangeAddressable> addressable(named, uno::UNO_QUERY);

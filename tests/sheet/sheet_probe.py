@@ -2,6 +2,7 @@
 
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
      | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
+     | type:G12:SECONDS (a visible office: after a pause, replaces the focused text with G12 and presses Enter)
 Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
 """
 import os
@@ -66,8 +67,45 @@ def table_of(window, depth=0):
     return None
 
 
-def click(controller, where, pause):
+def xtest():
     import ctypes
+    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    test = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    test.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    test.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    test.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    return xlib, test, xlib.XOpenDisplay(None)
+
+
+def type_text(text, pause):
+    xlib, test, display = xtest()
+    time.sleep(pause)
+
+    def code(name):
+        return xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
+
+    def press(name, *modifiers):
+        for modifier in modifiers:
+            test.XTestFakeKeyEvent(display, code(modifier), 1, 0)
+        test.XTestFakeKeyEvent(display, code(name), 1, 0)
+        test.XTestFakeKeyEvent(display, code(name), 0, 0)
+        for modifier in modifiers:
+            test.XTestFakeKeyEvent(display, code(modifier), 0, 0)
+        xlib.XFlush(display)
+        time.sleep(0.05)
+
+    press("a", "Control_L")
+    for c in text:
+        press(c, "Shift_L") if c.isupper() else press(c)
+    press("Return")
+
+
+def click(controller, where, pause):
     sheet = controller.getActiveSheet()
     address = sheet.getCellRangeByName(where).getCellAddress()
     table = table_of(controller.getFrame().getContainerWindow())
@@ -75,22 +113,15 @@ def click(controller, where, pause):
     location, size = cell.getLocationOnScreen(), cell.getSize()
     x = location.X + size.Width // 2
     y = location.Y + size.Height // 2
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-    xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    display = xlib.XOpenDisplay(None)
+    xlib, test, display = xtest()
     time.sleep(pause)
-    xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+    test.XTestFakeMotionEvent(display, -1, x, y, 0)
     xlib.XFlush(display)
     time.sleep(0.1)
-    xtest.XTestFakeButtonEvent(display, 1, 1, 0)
+    test.XTestFakeButtonEvent(display, 1, 1, 0)
     xlib.XFlush(display)
     time.sleep(0.1)
-    xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+    test.XTestFakeButtonEvent(display, 1, 0, 0)
     xlib.XFlush(display)
 
 
@@ -145,6 +176,10 @@ def main():
         elif name == "click":
             where, _, pause = argument.partition(":")
             click(controller, where, float(pause or "0"))
+            print("ok")
+        elif name == "type":
+            text, _, pause = argument.partition(":")
+            type_text(text, float(pause or "0"))
             print("ok")
         elif name == "sheetname":
             print(sheet.getName())

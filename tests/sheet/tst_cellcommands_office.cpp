@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(Cell(office, "A1").at(1), QString("2"));
     }
 
-    // Pointing at a cell needs an office on a screen: a virtual one, with a mouse click sent
-    // through XTest while the command waits.
+    // Pointing at a cell needs an office on a screen: a virtual one, with the user's address
+    // typed into the office's dialog, then a mouse click, sent through XTest while the command waits.
     void selectCellByPointing()
     {
         if (!CVirtualDisplay::Available())
@@ -236,17 +236,23 @@ private slots:
         Use(office);
         SheetLink().pointLimit = std::chrono::milliseconds(30000);
 
-        QProcess user;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(display.Name()));
-        user.setProcessEnvironment(environment);
-        user.start("/usr/bin/python3", {QString::fromStdString(ProbeScriptPath()), QString::fromStdString(office.Pipe()),
-                                        "click:E10:3"});
-        QVERIFY(user.waitForStarted());
-        m_ui->Click(IdSelect);
-        // The command pumps events while it waits, so the click may be over already.
-        QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
-        QVERIFY2(user.exitCode() == 0, user.readAll().constData());
+        auto point = [&](const QString& how) {
+            QProcess user;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+            user.setProcessEnvironment(environment);
+            user.start("/usr/bin/python3",
+                       {QString::fromStdString(ProbeScriptPath()), QString::fromStdString(office.Pipe()), how});
+            QVERIFY(user.waitForStarted());
+            m_ui->Click(IdSelect);
+            // The command pumps events while it waits, so the user may be done already.
+            QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
+            QVERIFY2(user.exitCode() == 0, user.readAll().constData());
+        };
+        point("type:G12:3");
+        QCOMPARE(m_ui->messages, QStringList{});
+        QCOMPARE(m_ui->Text(IdCellBox), QString("G12"));
+        point("click:E10:3");
         QCOMPARE(m_ui->messages, QStringList{});
         QCOMPARE(m_ui->Text(IdCellBox), QString("E10"));
 
