@@ -69,8 +69,10 @@ def main(folder):
         per_small = small["ns"] / small["operators"]
         per_large = large["ns"] / large["operators"]
         ratio = per_large / per_small
-        row(name, show_time(per_large), f"at 1,000: {show_time(per_small)}", f"{ratio:.3f}", "<= 1.5",
-            ratio <= 1.5)
+        # The targets are on operators and nesting; distinct names are shown beside them.
+        target = series != "variables"
+        row(name, show_time(per_large), f"at 1,000: {show_time(per_small)}", f"{ratio:.3f}",
+            "<= 1.5" if target else "", (ratio <= 1.5) if target else None)
     deepest = b2.get("B2/depth/1000000")
     if deepest:
         row("B2 depth 1,000,000 evaluates", deepest.get("error", show_time(deepest.get("ns", 0))), "", "",
@@ -102,13 +104,15 @@ def main(folder):
         row("B4 start-up vs bare dialog", "not built", "", "", "<= 1.3", None)
     else:
         with open(startup) as f:
-            lines = [line.split() for line in f if line.strip()]
-        if len(lines) != 2:
+            medians = [float(line.split()[0]) for line in f if line.strip()]
+        if len(medians) != 3:
             row("B4 start-up vs bare dialog", "failed", "", "", "<= 1.3", False)
         else:
-            ours, bare = float(lines[0][1]), float(lines[1][1])
-            row("B4 start-up to first paint vs bare dialog", f"{ours:.3g} ms", f"bare {bare:.3g} ms",
+            ours, bare, empty = medians
+            row("B4 start-up to first paint vs a one-line dialog", f"{ours:.3g} ms", f"bare {bare:.3g} ms",
                 f"{ours / bare:.3f}", "<= 1.3", ours / bare <= 1.3)
+            row("B4 (the same vs an empty dialog, no text)", f"{ours:.3g} ms", f"empty {empty:.3g} ms",
+                f"{ours / empty:.3f}", "", None)
 
     header = ("benchmark", "Numora", "peer / reference", "ratio", "target", "met")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]

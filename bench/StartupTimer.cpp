@@ -2,9 +2,10 @@
 // with the first-paint probe preloaded, on the offscreen platform, and waits for it to end.
 // The programs take turns, so that a drift in the machine's speed touches all of them alike.
 //
-//   numora-startup-timer RUNS PROBE PROGRAM...
+//   numora-startup-timer RUNS PROBE COMMAND...
 //
-// prints one line per program: its path, then the median, the minimum and the maximum in ms.
+// Each COMMAND is a program path, with its arguments after spaces. Prints one line per command:
+// the median, the minimum and the maximum in ms, then the command.
 #include <spawn.h>
 #include <sys/poll.h>
 #include <sys/syscall.h>
@@ -43,13 +44,33 @@ std::vector<std::string> ChildEnvironment(const std::string& probe)
 
 // Milliseconds from spawn to exit, or a negative number when the program did not reach its first
 // paint.
-double TimeOneRun(const std::string& program, const std::vector<std::string>& env)
+std::vector<std::string> SplitWords(const std::string& command)
 {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < command.size()) {
+        const std::size_t end = std::min(command.find(' ', start), command.size());
+        if (end > start)
+            words.push_back(command.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+double TimeOneRun(const std::string& command, const std::vector<std::string>& env)
+{
+    std::vector<std::string> words = SplitWords(command);
+    if (words.empty())
+        return -1.0;
+    const std::string& program = words.front();
     std::vector<char*> envp;
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,7 +79,7 @@ double TimeOneRun(const std::string& program, const std::vector<std::string>& en
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(failed));
@@ -93,26 +114,26 @@ int main(int argc, char** argv)
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     const std::vector<std::string> env = ChildEnvironment(argv[2]);
-    const std::vector<std::string> programs(argv + 3, argv + argc);
-    std::vector<std::vector<double>> times(programs.size());
+    const std::vector<std::string> commands(argv + 3, argv + argc);
+    std::vector<std::vector<double>> times(commands.size());
 
     // One run of each first, not counted: it fills the file cache.
-    for (const std::string& program : programs) {
-        if (TimeOneRun(program, env) < 0)
+    for (const std::string& command : commands) {
+        if (TimeOneRun(command, env) < 0)
             return 1;
     }
     for (int run = 0; run < runs; ++run) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            const double ms = TimeOneRun(programs[p], env);
+        for (std::size_t p = 0; p < commands.size(); ++p) {
+            const double ms = TimeOneRun(commands[p], env);
             if (ms < 0)
                 return 1;
             times[p].push_back(ms);
         }
     }
-    for (std::size_t p = 0; p < programs.size(); ++p) {
+    for (std::size_t p = 0; p < commands.size(); ++p) {
         std::vector<double>& t = times[p];
         std::sort(t.begin(), t.end());
-        std::printf("%s %.3f %.3f %.3f\n", programs[p].c_str(), t[t.size() / 2], t.front(), t.back());
+        std::printf("%.3f %.3f %.3f %s\n", t[t.size() / 2], t.front(), t.back(), commands[p].c_str());
     }
     return 0;
 }
