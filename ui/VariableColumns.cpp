@@ -8,7 +8,6 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
-#include <algorithm>
 #include <functional>
 
 #include "CalcEngine.h"
@@ -47,9 +46,9 @@ public:
         initStyleOption(&option);
         const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
                                    .marginsRemoved(textMargins());
-        const QFontMetrics metrics = fontMetrics();
-        const int used = std::max(0, -metrics.minLeftBearing()) + metrics.horizontalAdvance(text) + 1 +
-                         std::max(0, -metrics.minRightBearing());
+        // The line edit starts to scroll once the text and the one-pixel cursor after it are wider
+        // than what its margins leave.
+        const int used = fontMetrics().horizontalAdvance(text) + 1;
         return used <= contents.width() - 2 * LineEditTextMargin;
     }
 };

@@ -160,13 +160,20 @@ void TestPanel::valueBoxNeverScrolls()
 {
     m_driver->Type("x+1");
     QLineEdit* box = m_driver->ValueBox(0);
+    m_driver->TypeValue(0, QStringLiteral("9"));
+    // The first digit as it shows when nothing can have scrolled.
+    const QImage firstDigit = box->grab().toImage().copy(0, 0, 11, box->height());
     m_driver->TypeValue(0, QString(40, QLatin1Char('9')));
     const QString typed = box->text();
-    QVERIFY2(typed.size() > 5 && typed.size() < 40, qPrintable(typed));
-    QVERIFY(box->fontMetrics().horizontalAdvance(typed) < box->width());
+    QVERIFY2(typed.size() > 6 && typed.size() < 40, qPrintable(typed));
+    QCOMPARE(box->grab().toImage().copy(0, 0, 11, box->height()), firstDigit);
     QVERIFY(box->rect().contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
     QTest::keyClick(box, Qt::Key_9);
     QCOMPARE(box->text(), typed);
+    // A narrower character may still fit where a digit did not.
+    QTest::keyClick(box, Qt::Key_Period);
+    QVERIFY(box->text().size() <= typed.size() + 1);
+    QCOMPARE(box->grab().toImage().copy(0, 0, 11, box->height()), firstDigit);
 
     // A paste that would not fit is refused whole; one that fits goes in.
     m_driver->TypeValue(0, "1");
