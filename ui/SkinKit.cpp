@@ -111,6 +111,15 @@ bool SkinKitSetDialogSkin(const char* skinObjectName)
         return false;
     }
     kit.record.dialogSkin = skinObjectName;
+    // Dialogs that exist already but have no native window yet (the main dialog before it is
+    // run) get their frameless flag now, before the platform makes their window.
+    if (kit.skin && kit.record.dialogSkin == "Dialog") {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(widget) && !widget->testAttribute(Qt::WA_WState_Created)) {
+                widget->setWindowFlags(widget->windowFlags() | Qt::FramelessWindowHint);
+            }
+        }
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the dialog, and the whole InitInstance run from a working directory.
 #include <QMenu>
 #include <QPushButton>
+#include <QWindow>
 
 #include "AboutDlg.h"
 #include "DialogTestHelper.h"
@@ -97,7 +98,7 @@ void StartUpTest::outerSizeOfEachSkin()
     ChooseSkin(dir.path().toStdString());
     const auto dialog = OpenDialog();
     QCOMPARE(SkinKitFrameMargins(dialog.get()), std::optional<QMargins>(frame));
-    QCOMPARE(dialog->frameGeometry().size(), outer);
+    QCOMPARE(dialog->windowHandle()->frameGeometry().size(), outer);
     QCOMPARE(dialog->ClientArea()->geometry(), QRect(QPoint(frame.left(), frame.top()), QSize(542, 266)));
     QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
@@ -215,7 +216,7 @@ void StartUpTest::initInstanceReadsTheWorkingDirectory()
     QSize shownSize;
     bool skinned = false;
     WhenModalOpens([&](QWidget* modal) {
-        shownSize = modal->frameGeometry().size();
+        shownSize = modal->windowHandle()->frameGeometry().size();
         skinned = SkinKitFrameMargins(modal).has_value();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
