@@ -18,6 +18,7 @@ private slots:
     void skinChoiceTable();
     void outerSizeOfEachSkin_data();
     void outerSizeOfEachSkin();
+    void skinsLookDistinct();
     void clientAreaFollowsResize_data();
     void clientAreaFollowsResize();
     void dialogSkinWithoutSkinKeepsPlainFrame();
@@ -101,6 +102,30 @@ void StartUpTest::outerSizeOfEachSkin()
     QCOMPARE(dialog->windowHandle()->frameGeometry().size(), outer);
     QCOMPARE(dialog->ClientArea()->geometry(), QRect(QPoint(frame.left(), frame.top()), QSize(542, 266)));
     QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+// Each skin draws its own caption bar and face; a skin whose colours failed to read would not.
+void StartUpTest::skinsLookDistinct()
+{
+    QSet<QRgb> captions;
+    QSet<QRgb> faces;
+    for (const QByteArray value : {"0", "2", "3", "4"}) {
+        QTemporaryDir dir;
+        WriteSkinChoice(dir, "[SKINSELECT]\nAddinSKIN=" + value + "\n");
+        SkinKitInit();
+        ChooseSkin(dir.path().toStdString());
+        const auto dialog = OpenDialog();
+        const QImage image = dialog->grab().toImage();
+        const QMargins m = *SkinKitFrameMargins(dialog.get());
+        const QRgb caption = image.pixel(image.width() / 2, m.top() / 3);
+        const QRgb face = image.pixel(m.left() + 150, m.top() + 262);
+        QVERIFY(caption != face);
+        captions.insert(caption);
+        faces.insert(face);
+        ResetStartUp();
+    }
+    QCOMPARE(captions.size(), 4);
+    QCOMPARE(faces.size(), 4);
 }
 
 void StartUpTest::clientAreaFollowsResize_data()
