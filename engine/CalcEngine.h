@@ -108,7 +108,8 @@ protected:
     bool m_hasVariableList = false;
 
 private:
-    void BuildVariables();
+    void StartVariableList();
+    void ListOperand(const OperandEntry& operand);
 
     // Filled by Analyse: per operand, the index of its variable in m_variables (-1 for a
     // number) and the value its text reads as, so that Evaluate does no lookups or parsing.
@@ -118,6 +119,8 @@ private:
     // The working copy of the expression that the scans mark up.
     std::string m_work;
     std::vector<std::uint64_t> m_nameTable;
+    // Set while Analyse runs the operand scan, which then lists each operand as it finds it.
+    bool m_listingOperands = false;
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;
     std::vector<double> m_workValues;
