@@ -1,5 +1,6 @@
 #include "OfficeLauncher.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,15 @@ int StartOffice(const std::vector<std::string>& programs, const std::string& pip
             argv.push_back(argument.data());
         argv.push_back(nullptr);
 
+        // The office keeps none of the calculator's standard streams.
+        posix_spawn_file_actions_t streams;
+        posix_spawn_file_actions_init(&streams);
+        for (int fd : {0, 1, 2})
+            posix_spawn_file_actions_addopen(&streams, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        int failed = posix_spawn(&pid, program.c_str(), &streams, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&streams);
+        if (failed != 0)
             continue;
         // The office outlives the command; someone has to collect its exit status.
         std::thread([pid] {

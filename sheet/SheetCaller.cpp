@@ -1,3 +1,6 @@
+#include <pthread.h>
+#include <signal.h>
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -57,6 +60,13 @@ SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::m
     // The worker owns what it touches, so that a call that never returns harms nobody.
     auto state = std::make_shared<CallState>();
     std::thread([state, job = std::move(job)]() mutable {
+        // A write to the pipe of an office that has died raises SIGPIPE, which would end the
+        // calculator. Blocked here, it is blocked in the connection's own threads too, which
+        // start from this one; the write then just fails.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         SheetVariant answer;
         std::exception_ptr failure;
         try {

@@ -1,5 +1,7 @@
 #include "UnoBackend.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -153,7 +155,13 @@ void CUnoBackend::Abort() noexcept
     // Closing the connection makes a call that waits for a hung office return with an
     // exception. It runs apart, so that the calculator's thread never waits for UNO.
     try {
-        std::thread([self = shared_from_this()] { static_cast<CUnoBackend&>(*self).Disconnect(); }).detach();
+        std::thread([self = shared_from_this()] {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            static_cast<CUnoBackend&>(*self).Disconnect();
+        }).detach();
     } catch (const std::exception&) {
         Disconnect();
     }
