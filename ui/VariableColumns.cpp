@@ -102,13 +102,45 @@ int CControlColumn<Control>::ShowAll()
 }
 
 template <class Control>
-int CControlColumn<Control>::RemoveAll()
+CControlColumn<Control>::~CControlColumn()
 {
     for (Control* control : m_controls) {
         delete control;
     }
+    for (Control* control : m_spare) {
+        delete control;
+    }
+}
+
+template <class Control>
+int CControlColumn<Control>::RemoveAll()
+{
+    m_spare.reserve(m_spare.size() + m_controls.size());
+    for (Control* control : m_controls) {
+        control->hide();
+        control->setObjectName(QString());
+        m_spare.push_back(control);
+    }
     m_controls.clear();
     return 1;
+}
+
+template <class Control>
+Control* CControlColumn<Control>::TakeSpare(QWidget* parent)
+{
+    if (m_spare.empty()) {
+        return nullptr;
+    }
+    if (m_spare.back()->parentWidget() != parent) {
+        for (Control* control : m_spare) {
+            delete control;
+        }
+        m_spare.clear();
+        return nullptr;
+    }
+    Control* control = m_spare.back();
+    m_spare.pop_back();
+    return control;
 }
 
 template <class Control>
@@ -167,13 +199,17 @@ int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int 
     const int first = static_cast<int>(m_controls.size());
     m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto* box = new CValueBox(parent);
-        box->hide();
+        QLineEdit* box = TakeSpare(parent);
+        if (box == nullptr) {
+            auto* valueBox = new CValueBox(parent);
+            valueBox->hide();
+            valueBox->setFont(font);
+            valueBox->setFocusPolicy(Qt::ClickFocus);
+            valueBox->setValidator(new CFitValidator(valueBox));
+            box = valueBox;
+        }
         box->setObjectName(PanelItemName(i));
-        box->setFont(font);
-        box->setFocusPolicy(Qt::ClickFocus);
         box->setAlignment(Qt::Alignment(style) | Qt::AlignVCenter);
-        box->setValidator(new CFitValidator(box));
         box->setText(QStringLiteral("0"));
         PlaceRow(box, first + i);
         m_controls.push_back(box);
@@ -218,13 +254,16 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
     const int first = static_cast<int>(m_controls.size());
     m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count && i < static_cast<int>(variables.size()); ++i) {
-        auto* label = new QLabel(parent);
-        label->hide();
+        QLabel* label = TakeSpare(parent);
+        if (label == nullptr) {
+            label = new QLabel(parent);
+            label->hide();
+            label->setFont(font);
+            label->setTextFormat(Qt::PlainText);
+            // A static control paints its own background, so what lies under the panel stays hidden.
+            label->setAutoFillBackground(true);
+        }
         label->setObjectName(PanelItemName(i));
-        label->setFont(font);
-        label->setTextFormat(Qt::PlainText);
-        // A static control paints its own background, so what lies under the panel stays hidden.
-        label->setAutoFillBackground(true);
         label->setAlignment(Qt::Alignment(style));
         label->setText(QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
                        QStringLiteral(" = "));

@@ -1,5 +1,7 @@
 // The two columns of the variable panel: value boxes and their labels, created at run time as
-// children of the dialog's client area and owned by the column that made them.
+// children of the dialog's client area and owned by the column that made them. A removed control
+// is hidden and kept for the next build of the column, so that rebuilding the panel at every
+// keystroke does not create and destroy widgets; the destructor deletes them all.
 #pragma once
 
 #include <QObject>
@@ -17,7 +19,7 @@ template <class Control>
 class CControlColumn {
 public:
     CControlColumn() = default;
-    virtual ~CControlColumn() { RemoveAll(); }
+    virtual ~CControlColumn();
     CControlColumn(const CControlColumn&) = delete;
     CControlColumn& operator=(const CControlColumn&) = delete;
 
@@ -36,6 +38,8 @@ protected:
     void PlaceRow(Control* control, int row) const;
     // Shows the rows again whenever the parent changes size.
     void WatchParent(QWidget* parent);
+    // A removed control of `parent`, hidden and nameless, or nullptr when there is none.
+    Control* TakeSpare(QWidget* parent);
 
     std::vector<Control*> m_controls;
     int m_left = 0;
@@ -44,6 +48,7 @@ protected:
     int m_rowHeight = 20;
 
 private:
+    std::vector<Control*> m_spare;
     std::unique_ptr<QObject> m_parentWatcher;
     QPointer<QWidget> m_watchedParent;
 };

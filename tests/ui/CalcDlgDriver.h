@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "CalcDlg.h"
@@ -168,15 +169,13 @@ public:
         return texts;
     }
 
-    // The panel's controls as the client area holds them, found by their ids.
+    // What the client area shows besides the controls of the template: the panel's rows.
     int PanelChildren() const
     {
+        const auto& fixed = dialog->TemplateControls();
         int count = 0;
         for (const QWidget* child : dialog->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            bool isNumber = false;
-            const QString name = child->objectName();
-            const int id = name.startsWith(QLatin1String("dlgItem")) ? name.mid(7).toInt(&isNumber) : 0;
-            if (isNumber && id >= 2000) {
+            if (child->isVisible() && std::find(fixed.begin(), fixed.end(), child) == fixed.end()) {
                 ++count;
             }
         }

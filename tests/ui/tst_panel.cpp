@@ -31,6 +31,7 @@ private slots:
     void scrolling_data();
     void scrolling();
     void changeResetsScrolling();
+    void rebuiltPanel();
     void expressionWithoutVariablesKeepsRows();
     void clearVariables();
     void longPanelShowsRowsInView();
@@ -253,9 +254,30 @@ void TestPanel::changeResetsScrolling()
     QCOMPARE(m_driver->dialog->PageOffset(), 0);
     QCOMPARE(m_driver->Label(0)->geometry(), QRect(321, 0, 100, 20));
     QCOMPARE(m_driver->Label(19)->text(), QStringLiteral("v200 = "));
+    QCOMPARE(m_driver->ValueBox(19)->accessibleName(), QStringLiteral("v200 = "));
     QCOMPARE(m_driver->ValueBox(0)->text(), QStringLiteral("0"));
     QVERIFY(m_driver->Enabled(IdPanelUp));
     QVERIFY(!m_driver->Enabled(IdPanelDown));
+}
+
+// Each build starts afresh: rows of the earlier panel are gone and every value is back to 0.
+void TestPanel::rebuiltPanel()
+{
+    m_driver->Type("a*b+c");
+    m_driver->TypeValue(0, "4");
+    m_driver->TypeValue(2, "6");
+    QCOMPARE(m_driver->PanelChildren(), 6);
+    m_driver->Erase();
+    m_driver->Type("q-a");
+    QCOMPARE(m_driver->LabelTexts(), (QStringList{"q = ", "a = "}));
+    QCOMPARE(m_driver->ValueTexts(), (QStringList{"0", "0"}));
+    QCOMPARE(m_driver->ValueBox(1)->accessibleName(), QStringLiteral("a = "));
+    QCOMPARE(m_driver->PanelChildren(), 4);
+    QCOMPARE(m_driver->Label(1)->geometry(), QRect(321, 19, 100, 20));
+    m_driver->TypeValue(1, "2");
+    m_driver->Click(IdCompute);
+    QCOMPARE(m_driver->Result(), QStringLiteral("-2.0000000000"));
+    QVERIFY(m_answerer->texts.isEmpty());
 }
 
 void TestPanel::expressionWithoutVariablesKeepsRows()
