@@ -1,6 +1,5 @@
 #include "CalcDlg.h"
 
-#include <QPushButton>
 #include <QSize>
 
 #include "CalcApp.h"
