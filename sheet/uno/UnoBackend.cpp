@@ -397,8 +397,7 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     } catch (const lang::DisposedException&) {
         throw;
     } catch (const uno::RuntimeException&) {
-        throw CSheetError("无法识别的单元格地址: \"" + descriptor + "\"");
-    } catch (const lang::IllegalArgumentException&) {
+        // IllegalArgumentException is a RuntimeException too.
         throw CSheetError("无法识别的单元格地址: \"" + descriptor + "\"");
     }
     if (chosen.blocks.empty())
