@@ -9,7 +9,7 @@ FRAME_NS = 1e9 / 60
 
 
 def load(folder, name):
-    """Median real time in ns (or an error text) for each benchmark of one output file."""
+    """Fastest repetition's real time in ns (or an error text) for each benchmark of one output file."""
     path = os.path.join(folder, name + ".json")
     if not os.path.exists(path):
         return None
@@ -20,7 +20,7 @@ def load(folder, name):
             run = "/".join(p for p in b.get("run_name", b["name"]).split("/") if ":" not in p)
             if b.get("error_occurred"):
                 results[run] = {"error": b.get("error_message", "failed")}
-            elif b.get("aggregate_name", "median") == "median":
+            elif b.get("aggregate_name", "min") == "min":
                 entry = {"ns": b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]}
                 entry.update({k: v for k, v in b.items() if k in ("operators", "keystrokes")})
                 results[run] = entry
@@ -121,6 +121,7 @@ def main(folder):
     print("  ".join("-" * w for w in widths))
     for r in rows:
         print(line(r))
+    print("B1-B3: the fastest of the repetitions of each benchmark; B4: the median of the start-ups.")
 
 
 if __name__ == "__main__":

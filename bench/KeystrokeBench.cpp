@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BenchExpressions.h"
+#include "BenchStatistics.h"
 #include "CalcEngine.h"
 #include "NumberText.h"
 
@@ -70,8 +71,8 @@ void MuparserOnce(benchmark::State& state, const KeystrokeCase& c)
 
 const bool registered = [] {
     for (const KeystrokeCase& c : KeystrokeCases()) {
-        benchmark::RegisterBenchmark(("B1/numora/" + c.label).c_str(), NumoraKeystroke, c);
-        benchmark::RegisterBenchmark(("B1/muparser/" + c.label).c_str(), MuparserOnce, c);
+        WithFastest(benchmark::RegisterBenchmark(("B1/numora/" + c.label).c_str(), NumoraKeystroke, c));
+        WithFastest(benchmark::RegisterBenchmark(("B1/muparser/" + c.label).c_str(), MuparserOnce, c));
     }
     return true;
 }();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BenchExpressions.h"
+#include "BenchStatistics.h"
 #include "CalcEngine.h"
 #include "NumberText.h"
 
@@ -53,7 +54,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 {
     for (std::int64_t n = 10; n <= 1'000'000; n *= 10)
         b->Arg(n);
-    b->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+    WithFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
 }
 
 BENCHMARK(OperatorChainBench)->Name("B2/operators")->Apply(Sizes);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchExpressions.h"
+#include "BenchStatistics.h"
 #include "CalcDlg.h"
 #include "CalcEngine.h"
 #include "NumberText.h"
@@ -123,10 +124,10 @@ const std::vector<WindowCase>& WindowCases()
 void RegisterAll()
 {
     for (const WindowCase& c : WindowCases()) {
-        benchmark::RegisterBenchmark(("B3/numora/" + c.label).c_str(), NumoraWindow, c)
+        WithFastest(benchmark::RegisterBenchmark(("B3/numora/" + c.label).c_str(), NumoraWindow, c))
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
-        benchmark::RegisterBenchmark(("B3/floor/" + c.label).c_str(), EchoFloor, c)
+        WithFastest(benchmark::RegisterBenchmark(("B3/floor/" + c.label).c_str(), EchoFloor, c))
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
     }
