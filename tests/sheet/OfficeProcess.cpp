@@ -21,6 +21,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* ProbeScript = NUMORA_SHEET_PROBE;
+constexpr const char* GuardScript = NUMORA_SHEET_GUARD;
 
 std::string Quote(const std::string& text)
 {
@@ -92,27 +93,8 @@ bool COfficeProcess::Start(bool visible)
                                           "-env:UserInstallation=" + m_profileUrl};
     if (!visible)
         arguments.insert(arguments.begin() + 1, "--headless");
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    // Its own process group, so that a test can stop or kill the office with its child.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    // Not the test's streams: an office left behind must not keep CTest waiting for them.
-    posix_spawn_file_actions_t streams;
-    posix_spawn_file_actions_init(&streams);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&streams, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    int failed = posix_spawn(&m_pid, program.c_str(), &streams, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&streams);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) {
-        m_pid = -1;
+    if (!m_process.Start(arguments, false, nullptr, m_profileDir))
         return false;
-    }
     try {
         return ProbeOne("wait") == "ready";
     } catch (const std::exception&) {
@@ -122,9 +104,7 @@ bool COfficeProcess::Start(bool visible)
 
 void COfficeProcess::Stop()
 {
-    if (m_pid > 0)
-        StopProcess(m_pid);
-    m_pid = -1;
+    m_process.Stop();
     if (!m_profileDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_profileDir, ignored);
@@ -164,20 +144,78 @@ std::vector<std::string> COfficeProcess::Probe(const std::vector<std::string>& o
     return lines;
 }
 
-void StopProcess(pid_t pid)
+bool CGuardedProcess::Start(const std::vector<std::string>& arguments, bool keepOutput, std::string* firstLine,
+                            const std::string& removeAfter)
 {
-    kill(-pid, SIGCONT);  // a test may have stopped it
-    kill(pid, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno == ECHILD))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Stop();
+    int input[2], output[2];
+    if (pipe2(input, O_CLOEXEC) != 0)
+        return false;
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
     }
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    std::vector<std::string> command = {"/usr/bin/python3", GuardScript};
+    if (keepOutput)
+        command.push_back("--keep-stdout");
+    if (!removeAfter.empty()) {
+        command.push_back("--remove");
+        command.push_back(removeAfter);
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int failed = posix_spawn(&m_guard, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    if (failed != 0) {
+        m_guard = -1;
+        close(input[1]);
+        close(output[0]);
+        return false;
+    }
+    m_input = input[1];
+
+    auto readLine = [&] {
+        std::string line;
+        char c;
+        while (read(output[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    std::string pid = readLine();
+    if (keepOutput && firstLine)
+        *firstLine = readLine();
+    close(output[0]);
+    if (pid.empty()) {
+        Stop();
+        return false;
+    }
+    m_pid = static_cast<pid_t>(std::stol(pid));
+    return true;
+}
+
+void CGuardedProcess::Stop()
+{
+    if (m_input >= 0)
+        close(m_input);  // the guard stops the program and ends
+    m_input = -1;
+    if (m_guard > 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waitpid(m_guard, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_guard = -1;
+    m_pid = -1;
 }
 
 void StopForeignProcess(pid_t pid)
@@ -193,51 +231,15 @@ void StopForeignProcess(pid_t pid)
 
 std::string ProbeScriptPath() { return ProbeScript; }
 
-CVirtualDisplay::~CVirtualDisplay()
-{
-    if (m_pid > 0)
-        StopProcess(m_pid);
-}
-
 bool CVirtualDisplay::Available() { return access("/usr/bin/Xvfb", X_OK) == 0; }
 
 bool CVirtualDisplay::Start()
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> arguments = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    int failed = posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(fds[1]);
-    if (failed != 0) {
-        m_pid = -1;
-        close(fds[0]);
-        return false;
-    }
-    // Xvfb writes the display number once it accepts clients.
+    // Xvfb writes its display number to standard output once it accepts clients.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
+    if (!m_process.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, true,
+                         &number) ||
+        number.empty())
         return false;
     m_name = ":" + number;
     return true;

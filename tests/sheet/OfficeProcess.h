@@ -7,6 +7,24 @@
 #include <sys/types.h>
 #include <vector>
 
+// A program that process_guard.py runs for the test: it is stopped when Stop() is called or
+// the test process ends in any way, so that nothing outlives a crashed or killed test.
+class CGuardedProcess {
+public:
+    ~CGuardedProcess() { Stop(); }
+    // Starts the program; with keepOutput, the program's first output line goes into firstLine.
+    // removeAfter names a directory that goes when the program has gone.
+    bool Start(const std::vector<std::string>& arguments, bool keepOutput = false, std::string* firstLine = nullptr,
+               const std::string& removeAfter = {});
+    void Stop();
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_guard = -1;
+    pid_t m_pid = -1;
+    int m_input = -1;
+};
+
 class COfficeProcess {
 public:
     COfficeProcess();
@@ -25,7 +43,8 @@ public:
 
     const std::string& Pipe() const { return m_pipe; }
     const std::string& ProfileUrl() const { return m_profileUrl; }
-    pid_t Pid() const { return m_pid; }
+    // The office's process id; it leads its own process group.
+    pid_t Pid() const { return m_process.Pid(); }
 
     // Runs the probe's operations; one output line per operation.
     std::vector<std::string> Probe(const std::vector<std::string>& operations) const;
@@ -35,25 +54,22 @@ private:
     std::string m_pipe;
     std::string m_profileDir;
     std::string m_profileUrl;
-    pid_t m_pid = -1;
+    CGuardedProcess m_process;
 };
 
 // An X server of its own for a visible office: Xvfb on a free display number.
 class CVirtualDisplay {
 public:
-    ~CVirtualDisplay();
     static bool Available();
     bool Start();
     const std::string& Name() const { return m_name; }  // such as ":5"
 
 private:
-    pid_t m_pid = -1;
+    CGuardedProcess m_process;
     std::string m_name;
 };
 
 std::string ProbeScriptPath();
 
-// Stops a process: SIGTERM, then SIGKILL if it does not go within the bound; reaps it.
-void StopProcess(pid_t pid);
 // Sends SIGTERM to a process that someone else reaps, and waits until it is gone.
 void StopForeignProcess(pid_t pid);
