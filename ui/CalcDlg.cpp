@@ -168,6 +168,9 @@ void CCalcDlg::CreateControls()
 
     for (const DialogControl& c : MainDialogTemplate) {
         m_templateControls.push_back(CreateControl(c, m_client));
+        if (c.id > 0 && !m_itemsById.contains(c.id)) {
+            m_itemsById.insert(c.id, m_templateControls.back());
+        }
     }
     // The first control of a template lies on top of the later ones.
     for (auto it = m_templateControls.rbegin(); it != m_templateControls.rend(); ++it) {
@@ -189,6 +192,11 @@ void CCalcDlg::CreateControls()
 
 QWidget* CCalcDlg::GetDlgItem(int id) const
 {
+    // The handlers ask for their controls by id several times a keystroke: the template's
+    // controls come from a table rather than a search of every child by name.
+    if (const auto found = m_itemsById.constFind(id); found != m_itemsById.constEnd() && !found->isNull()) {
+        return found->data();
+    }
     return m_client ? m_client->findChild<QWidget*>(ItemName(id), Qt::FindDirectChildrenOnly) : nullptr;
 }
 

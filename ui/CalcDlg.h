@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QPointer>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -105,6 +107,7 @@ private:
     QMenu* m_systemMenu = nullptr;
     bool m_initialised = false;
     std::vector<QWidget*> m_templateControls;
+    QHash<int, QPointer<QWidget>> m_itemsById;
     // Dragging the background: armed by OnLButtonDown, started once the mouse moves.
     bool m_moveArmed = false;
     bool m_ownMove = false;
