@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -20,6 +21,8 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/CellProtection.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include "SheetError.h"
@@ -165,6 +168,22 @@ struct CellContent {
     throw CSheetError("电子表格不能接受这个公式: " + FromUno(text) + " (Err:" + std::to_string(code) + ")");
 }
 
+// The office's API writes through sheet protection, which only its own user interface enforces:
+// a locked cell of a protected sheet is refused here, as a typing user would be refused.
+bool IsProtectedAgainstWrites(const UnoObject& range)
+{
+    uno::Reference<util::XProtectable> protectable(range.sheet, uno::UNO_QUERY);
+    if (!protectable.is() || !protectable->isProtected())
+        return false;
+    for (const auto& block : range.blocks) {
+        uno::Reference<beans::XPropertySet> properties(RangeAt(range.sheet, block), uno::UNO_QUERY_THROW);
+        util::CellProtection protection;
+        if (!(properties->getPropertyValue("CellProtection") >>= protection) || protection.IsLocked)
+            return true;
+    }
+    return false;
+}
+
 // Stores the text as if the user had typed it into every cell of the range.
 void WriteText(const UnoObject& range, const rtl::OUString& text)
 {
@@ -173,6 +192,8 @@ void WriteText(const UnoObject& range, const rtl::OUString& text)
         cells += sal_Int64{block.EndColumn - block.StartColumn + 1} * (block.EndRow - block.StartRow + 1);
     if (cells > MaxCellsWritten)
         throw CSheetError("区域太大, 无法写入。");
+    if (IsProtectedAgainstWrites(range))
+        throw CSheetError("工作表受保护, 单元格不能写入。");
 
     const table::CellRangeAddress& firstBlock = range.blocks.front();
     uno::Reference<table::XCell> first = range.sheet->getCellByPosition(firstBlock.StartColumn, firstBlock.StartRow);
