@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,30 @@ bool IsValidPipeName(const std::string& pipeName)
         if (!ok)
             return false;
     }
+    return true;
+}
+
+namespace {
+
+// The place of a named pipe's socket as LibreOffice's runtime chooses it.
+std::string PipePath(const std::string& pipeName)
+{
+    const char* directory = access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+    return std::string(directory) + "/OSL_PIPE_" + std::to_string(geteuid()) + "_" + pipeName;
+}
+
+}  // namespace
+
+bool IsPipeSafe(const std::string& pipeName)
+{
+    const std::string path = PipePath(pipeName);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid())
+        return false;
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return chmod(path.c_str(), S_IRWXU) == 0;
     return true;
 }
 
@@ -42,8 +67,12 @@ int StartOffice(const std::vector<std::string>& programs, const std::string& pip
         posix_spawn_file_actions_init(&streams);
         for (int fd : {0, 1, 2})
             posix_spawn_file_actions_addopen(&streams, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        // The office creates its pipe's socket with the umask it inherits; only the user may
+        // connect to it, since whoever can drive the office can run macros.
         pid_t pid = -1;
+        const mode_t userMask = umask(S_IRWXG | S_IRWXO);
         int failed = posix_spawn(&pid, program.c_str(), &streams, nullptr, argv.data(), environ);
+        umask(userMask);
         posix_spawn_file_actions_destroy(&streams);
         if (failed != 0)
             continue;

@@ -26,6 +26,8 @@ void CSheetApplication::Connect()
     m_dispatch.reset();
     m_caller = std::make_shared<CSheetCaller>(backend, m_pump);
 
+    if (!IsPipeSafe(settings.pipeName))
+        throw CSheetUnreachable();
     if (!m_caller->Attach(settings.pipeName, settings.callLimit)) {
         // A running office takes the request over and starts listening; otherwise a new one starts.
         int pid = StartOffice(settings.officePrograms, settings.pipeName, settings.extraOfficeArguments);
@@ -44,7 +46,7 @@ void CSheetApplication::Connect()
             }
             attached = m_caller->Attach(settings.pipeName, settings.callLimit);
         }
-        if (!attached)
+        if (!attached || !IsPipeSafe(settings.pipeName))
             throw CSheetUnreachable();
     }
     m_dispatch = backend->Application();
