@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,11 @@ struct ExpressionCase {
     std::int32_t code;
     double value;  // checked when code is 0
 };
+
+void PrintTo(const ExpressionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HostileExpression : public HostileInput, public ::testing::WithParamInterface<ExpressionCase> {};
 
@@ -176,6 +182,11 @@ struct ByteNameCase {
     std::vector<std::string> variables;
 };
 
+void PrintTo(const ByteNameCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ByteNames : public HostileInput, public ::testing::WithParamInterface<ByteNameCase> {};
 
 TEST_P(ByteNames, KeepEveryByteOfTheName)
@@ -211,6 +222,11 @@ struct ValueCase {
     const char* name;
     std::string box;
 };
+
+void PrintTo(const ValueCase& row, std::ostream* out)
+{
+    *out << row.name << " \"" << row.box.substr(0, 20) << "\"";
+}
 
 class HostileValue : public HostileInput, public ::testing::WithParamInterface<ValueCase> {};
 
