@@ -5,6 +5,7 @@
 // nothing held and no cell half-written. Also the link's pipe: private to the user, and never
 // another user's.
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -96,6 +97,7 @@ private slots:
     void documentClosedBetweenCalls();
     void protectedSheetRefusesWrites();
     void pipeIsPrivateToTheUser();
+    void officeStartsFromAFixedArgumentList();
     void anotherUsersPipeIsNeverUsed();
 };
 
@@ -344,6 +346,39 @@ void SheetFaultsTest::pipeIsPrivateToTheUser()
     QCOMPARE(status.st_uid, geteuid());
     QVERIFY2((status.st_mode & (S_IWGRP | S_IWOTH | S_IRGRP | S_IROTH)) == 0,
              qPrintable(QString::number(status.st_mode & 0777, 8)));
+}
+
+// The link runs the office program itself, without a shell, with arguments of its own only and
+// an owner-only umask. A stand-in program records what it was given.
+void SheetFaultsTest::officeStartsFromAFixedArgumentList()
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("record"));
+    const QString program = dir.filePath(QStringLiteral("soffice"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; umask; } > '%1.part'\n"
+                                    "mv '%1.part' '%1'\n")
+                         .arg(record).toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    SheetLink().makeBackend = nullptr;
+    SheetLink().pipeName = COfficeProcess::UniqueName("numora_argv_");
+    SheetLink().officePrograms = {program.toStdString()};
+    SheetLink().startLimit = std::chrono::milliseconds(1000);
+    {
+        CSheetApplication application;
+        QVERIFY_THROWS_EXCEPTION(CSheetUnreachable, application.Connect());
+    }
+    const auto recorded = [&record] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY(QFile::exists(record));
+    const QStringList lines = QString::fromUtf8(recorded()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{"--accept=pipe,name=" + QString::fromStdString(SheetLink().pipeName) + ";urp;",
+                                 "--norestore", "0077"}));
 }
 
 // A socket of that name that belongs to someone else, as another local user could plant it in
