@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CalcApp.h"
@@ -213,8 +214,8 @@ void TestHostileInput::registerIni()
     QCOMPARE(SkinIndex, skinIndex);
 }
 
-// 100 MB of random bytes, a directory in the file's place and a file without read permission
-// all leave the default choice.
+// 100 MB of random bytes, a directory, an endless device, a named pipe and a file without read
+// permission in the file's place all leave the default choice.
 void TestHostileInput::registerIniUnreadable()
 {
     QTemporaryDir dir;
@@ -228,6 +229,18 @@ void TestHostileInput::registerIniUnreadable()
 
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
+    SkinIndex = 3;
+    ChooseSkin(directory);
+    QCOMPARE(SkinIndex, 0);
+    std::filesystem::remove(file);
+
+    // Files without an end and files whose opening blocks: the start-up must not wait for them.
+    std::filesystem::create_symlink("/dev/zero", file);
+    SkinIndex = 3;
+    ChooseSkin(directory);
+    QCOMPARE(SkinIndex, 0);
+    std::filesystem::remove(file);
+    QVERIFY(mkfifo(file.c_str(), 0600) == 0);
     SkinIndex = 3;
     ChooseSkin(directory);
     QCOMPARE(SkinIndex, 0);
