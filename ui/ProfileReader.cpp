@@ -279,6 +279,12 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
         fallback.remove_suffix(1);
     }
 
+    // Only a regular file is read: a device or a named pipe in its place may never end or never
+    // open, and the start-up would wait for it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return CutToBuffer(fallback, bufferSize);
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return CutToBuffer(fallback, bufferSize);
