@@ -1,6 +1,20 @@
 #include "Resources.h"
 
 #include <QFile>
+#include <QImageReader>
+
+namespace {
+
+// Every picture in the resources is a PNG. Read with the format fixed, Qt decodes it with its
+// built-in reader instead of loading every image-format plugin to ask whether it knows the file.
+QPixmap LoadPicture(const QString& path)
+{
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
+}
+
+}  // namespace
 
 static void InitialiseResourceBlob()
 {
@@ -31,7 +45,8 @@ QString LoadResourceString(int id)
 QIcon LoadResourceIcon(int id)
 {
     EnsureResources();
-    return QIcon(QStringLiteral(":/ICON/%1").arg(id));
+    const QPixmap picture = LoadPicture(QStringLiteral(":/ICON/%1").arg(id));
+    return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 QPixmap LoadResourceBitmap(int id)
@@ -42,5 +57,5 @@ QPixmap LoadResourceBitmap(int id)
 QPixmap LoadResourceBitmap(const QString& name)
 {
     EnsureResources();
-    return QPixmap(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
+    return LoadPicture(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
 }
