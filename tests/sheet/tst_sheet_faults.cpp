@@ -243,6 +243,7 @@ void SheetFaultsTest::officeKilledDuringACommand()
     for (int pid : pids)
         StopForeignProcess(pid);
     std::filesystem::remove_all(profile);
+    std::filesystem::remove(PipePath(office.Pipe()));
     QCOMPARE(pids.size(), std::size_t{1});
     QCOMPARE(ui.messages.size(), 3);
     QCOMPARE(ui.messages[2], QString(SheetNoWorkbookText));
