@@ -112,49 +112,39 @@ bool CannotCarryReport(double result)
     return std::isfinite(result) && std::fabs(result) > std::numeric_limits<double>::min();
 }
 
+// Calls a library function of one or two arguments; only a result that could carry an error
+// report pays for the second, checked call.
+template <class Function>
+double CheckedCall(const char* name, Function function, double x, double y = 0.0)
+{
+    const double quick = function(x, y);
+    if (CannotCarryReport(quick))
+        return quick;
+    volatile double first = x;
+    volatile double second = y;
+    StartCall();
+    volatile double result = function(first, second);
+    return FinishCall(name, x, y, result);
+}
+
 } // namespace
 
 double CheckedPow(double x, double y)
 {
-    const double quick = std::pow(x, y);
-    if (CannotCarryReport(quick))
-        return quick;
-    volatile double base = x;
-    volatile double power = y;
-    StartCall();
-    volatile double result = std::pow(base, power);
-    return FinishCall("pow", x, y, result);
+    return CheckedCall("pow", [](double a, double b) { return std::pow(a, b); }, x, y);
 }
 
 double CheckedAsin(double x)
 {
-    const double quick = std::asin(x);
-    if (CannotCarryReport(quick))
-        return quick;
-    volatile double argument = x;
-    StartCall();
-    volatile double result = std::asin(argument);
-    return FinishCall("asin", x, 0.0, result);
+    return CheckedCall("asin", [](double a, double) { return std::asin(a); }, x);
 }
 
 double CheckedAcos(double x)
 {
-    const double quick = std::acos(x);
-    if (CannotCarryReport(quick))
-        return quick;
-    volatile double argument = x;
-    StartCall();
-    volatile double result = std::acos(argument);
-    return FinishCall("acos", x, 0.0, result);
+    return CheckedCall("acos", [](double a, double) { return std::acos(a); }, x);
 }
 
 double CheckedTan(double x)
 {
-    const double quick = std::tan(x);
-    if (CannotCarryReport(quick))
-        return quick;
-    volatile double argument = x;
-    StartCall();
-    volatile double result = std::tan(argument);
-    return FinishCall("tan", x, 0.0, result);
+    return CheckedCall("tan", [](double a, double) { return std::tan(a); }, x);
 }
