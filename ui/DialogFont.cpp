@@ -1,15 +1,35 @@
 #include "DialogFont.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
 
 const QString SongFamily = QStringLiteral("宋体");
 
+// "宋体" followed by its substitutes, keeping only the installed ones. Qt tries the same faces
+// in the same order, but asks fontconfig for stand-ins of each missing family first; naming the
+// installed faces spares that search for a family that is known not to be there.
+const QStringList& SongFamilies()
+{
+    static const QStringList families = [] {
+        InstallDialogFontSubstitutes();
+        const QStringList installed = QFontDatabase::families();
+        QStringList chosen;
+        for (const QString& family : QStringList{SongFamily} + QFont::substitutes(SongFamily)) {
+            if (installed.contains(family, Qt::CaseInsensitive)) {
+                chosen.append(family);
+            }
+        }
+        return chosen.isEmpty() ? QStringList{SongFamily} : chosen;
+    }();
+    return families;
+}
+
 QFont SongFont(int pixelSize)
 {
-    InstallDialogFontSubstitutes();
-    QFont font(SongFamily);
+    QFont font;
+    font.setFamilies(SongFamilies());
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
