@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "SheetApplication.h"
 #include "SheetError.h"
 
@@ -59,7 +57,8 @@ std::int32_t IntegerOf(const SheetVariant& value)
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return *integer;
     if (const auto* number = std::get_if<double>(&value))
-        return static_cast<std::int32_t>(*number);
+        if (const auto whole = Int32Of(*number))
+            return *whole;
     throw CSheetError("类型不匹配。");
 }
 
@@ -75,11 +74,8 @@ std::string TextOf(const SheetVariant& value)
         return *text;
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return std::to_string(*integer);
-    if (const auto* number = std::get_if<double>(&value)) {
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        return std::string(buffer, result.ptr);
-    }
+    if (const auto* number = std::get_if<double>(&value))
+        return NumberText(*number);
     if (const auto* truth = std::get_if<bool>(&value))
         return *truth ? "True" : "False";
     return {};

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -38,3 +39,7 @@ using SheetVariant = std::variant<SheetNull, bool, std::int32_t, double, std::st
 inline bool IsNull(const SheetVariant& value) { return std::holds_alternative<SheetNull>(value); }
 // The object in a value, or null when it holds none (a cancelled input box answers false).
 SheetObject ObjectOf(const SheetVariant& value);
+// A number as a 32-bit integer, truncated toward zero; nothing when it lies outside that range.
+std::optional<std::int32_t> Int32Of(double number);
+// A number in its shortest text that reads back as the same double.
+std::string NumberText(double number);

@@ -42,11 +42,8 @@ std::string TextArgument(const SheetVariant& value)
         return *text;
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return std::to_string(*integer);
-    if (const auto* number = std::get_if<double>(&value)) {
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        return std::string(buffer, result.ptr);
-    }
+    if (const auto* number = std::get_if<double>(&value))
+        return NumberText(*number);
     if (const auto* truth = std::get_if<bool>(&value))
         return *truth ? "TRUE" : "FALSE";
     throw CSheetError("类型不匹配。");
@@ -57,7 +54,8 @@ sal_Int32 IndexArgument(const SheetVariant& value)
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return *integer;
     if (const auto* number = std::get_if<double>(&value))
-        return static_cast<sal_Int32>(*number);
+        if (const auto whole = Int32Of(*number))
+            return *whole;
     if (const auto* text = std::get_if<std::string>(&value)) {
         sal_Int32 index = 0;
         auto result = std::from_chars(text->data(), text->data() + text->size(), index);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "FakeSheet.h"
 #include "SheetApplication.h"
@@ -137,6 +138,17 @@ TEST(SheetTextTest, ValuesBecomeTextIndependentOfLocale)
     EXPECT_EQ(TextOf(std::int32_t{-12}), "-12");
     EXPECT_EQ(TextOf(2.5), "2.5");
     EXPECT_EQ(TextOf(SheetNull{}), "");
+}
+
+// A row or column number that comes back as a double outside the 32-bit range must not be
+// converted blindly (undefined behaviour); it is no number the link can use.
+TEST(SheetTextTest, NumbersOutsideTheInt32RangeAreNoIndex)
+{
+    EXPECT_EQ(Int32Of(7.9), 7);
+    EXPECT_EQ(Int32Of(-2147483648.5), -2147483647 - 1);
+    EXPECT_EQ(Int32Of(2147483648.0), std::nullopt);
+    EXPECT_EQ(Int32Of(-1e300), std::nullopt);
+    EXPECT_EQ(Int32Of(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
 }  // namespace
