@@ -1,4 +1,5 @@
 #include "CalcDlg.h"
+#include "ControlIds.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -177,17 +178,17 @@ void CCalcDlg::CreateControls()
         (*it)->raise();
     }
 
-    m_editExpression = static_cast<QLineEdit*>(GetDlgItem(1024));
-    m_editResult = static_cast<QLineEdit*>(GetDlgItem(1025));
-    m_editCell = static_cast<QLineEdit*>(GetDlgItem(1053));
-    m_btnCompute = static_cast<QPushButton*>(GetDlgItem(1027));
-    m_btnUp = static_cast<CBitmapButton*>(GetDlgItem(1045));
-    m_btnDown = static_cast<CBitmapButton*>(GetDlgItem(1046));
+    m_editExpression = static_cast<QLineEdit*>(GetDlgItem(IdExpression));
+    m_editResult = static_cast<QLineEdit*>(GetDlgItem(IdResult));
+    m_editCell = static_cast<QLineEdit*>(GetDlgItem(IdCellPosition));
+    m_btnCompute = static_cast<QPushButton*>(GetDlgItem(IdCompute));
+    m_btnUp = static_cast<CBitmapButton*>(GetDlgItem(IdPanelUp));
+    m_btnDown = static_cast<CBitmapButton*>(GetDlgItem(IdPanelDown));
 
     m_editExpression->setAccessibleName(QStringLiteral("输入计算表达式:"));
     m_editResult->setAccessibleName(QStringLiteral("自动计算结果:"));
     m_editCell->setAccessibleName(QStringLiteral("存储格位置:"));
-    GetDlgItem(1041)->setAccessibleName(QStringLiteral("帮助"));
+    GetDlgItem(IdHelp)->setAccessibleName(QStringLiteral("帮助"));
 }
 
 QWidget* CCalcDlg::GetDlgItem(int id) const
@@ -210,25 +211,25 @@ void CCalcDlg::ConnectMessageMap()
         }
     });
     // WM_PAINT arrives as paintEvent; nothing asks for a drag icon on Linux.
-    connect(button(1026), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
-    connect(button(1027), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
+    connect(button(IdGrabVariableNames), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
+    connect(button(IdCompute), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
     connect(m_editExpression, &QLineEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
-    connect(button(1045), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelUp);
-    connect(button(1046), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelDown);
+    connect(button(IdPanelUp), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelUp);
+    connect(button(IdPanelDown), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelDown);
     // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK arrive as mousePressEvent and mouseDoubleClickEvent.
-    connect(button(1060), &QAbstractButton::clicked, this, &CCalcDlg::OnCompactMode);
-    connect(button(1057), &QAbstractButton::clicked, this, &CCalcDlg::OnExpandCollapse);
-    connect(button(1062), &QAbstractButton::clicked, this, &CCalcDlg::OnClearVariables);
-    connect(button(1059), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteResultToCell);
-    connect(button(1055), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteExpressionToCell);
-    connect(button(1058), &QAbstractButton::clicked, this, &CCalcDlg::OnPositionCheck);
-    connect(button(1056), &QAbstractButton::clicked, this, &CCalcDlg::OnReadCellExpression);
-    connect(button(1054), &QAbstractButton::clicked, this, &CCalcDlg::OnSelectCell);
-    connect(button(1061), &QAbstractButton::clicked, this, &CCalcDlg::OnStepErrors);
-    connect(button(1064), &QAbstractButton::clicked, this, &CCalcDlg::OnAutoCalcOff);
-    connect(button(1065), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision5);
-    connect(button(1066), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision10);
-    connect(button(1067), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision15);
+    connect(button(IdCompactMode), &QAbstractButton::clicked, this, &CCalcDlg::OnCompactMode);
+    connect(button(IdExpandCollapse), &QAbstractButton::clicked, this, &CCalcDlg::OnExpandCollapse);
+    connect(button(IdClearVariables), &QAbstractButton::clicked, this, &CCalcDlg::OnClearVariables);
+    connect(button(IdWriteResult), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteResultToCell);
+    connect(button(IdWriteExpression), &QAbstractButton::clicked, this, &CCalcDlg::OnWriteExpressionToCell);
+    connect(button(IdPositionCheck), &QAbstractButton::clicked, this, &CCalcDlg::OnPositionCheck);
+    connect(button(IdReadExpression), &QAbstractButton::clicked, this, &CCalcDlg::OnReadCellExpression);
+    connect(button(IdSelectCell), &QAbstractButton::clicked, this, &CCalcDlg::OnSelectCell);
+    connect(button(IdStepErrors), &QAbstractButton::clicked, this, &CCalcDlg::OnStepErrors);
+    connect(button(IdAutoCalcOff), &QAbstractButton::clicked, this, &CCalcDlg::OnAutoCalcOff);
+    connect(button(IdPrecision5), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision5);
+    connect(button(IdPrecision10), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision10);
+    connect(button(IdPrecision15), &QAbstractButton::clicked, this, &CCalcDlg::OnPrecision15);
     // Command 1, the exit button, reaches OnOK.
     connect(button(1), &QAbstractButton::clicked, this, &CCalcDlg::OnOK);
 }
@@ -237,9 +238,9 @@ bool CCalcDlg::OnInitDialog()
 {
     // Step 1, creating the controls and binding the members, is the constructor's.
     m_editCell->setText(QStringLiteral("A1"));
-    SetChecked(1058, true);
-    SetChecked(1061, true);
-    SetChecked(1066, true);
+    SetChecked(IdPositionCheck, true);
+    SetChecked(IdStepErrors, true);
+    SetChecked(IdPrecision10, true);
     PrecisionDigits = 10;
     m_bmpExit = LoadResourceBitmap(IdbTick);
     SetButtonBitmap(static_cast<QPushButton*>(GetDlgItem(1)), m_bmpExit);
@@ -253,12 +254,12 @@ bool CCalcDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     m_btnUp->AutoLoad();
     m_btnDown->AutoLoad();
-    SetItemText(1041, LoadResourceString(IdsHelpText));
+    SetItemText(IdHelp, LoadResourceString(IdsHelpText));
     m_font = DialogLargeFont();
-    for (int id : {1048, 1049, 1024, 1025, 1052}) {
+    for (int id : {IdHintBelow, IdHintAbove, IdExpression, IdResult, IdPanelTitle}) {
         GetDlgItem(id)->setFont(m_font);
     }
-    SetItemText(1052, QStringLiteral("变量赋值区"));
+    SetItemText(IdPanelTitle, QStringLiteral("变量赋值区"));
     m_editExpression->setFocus();
     return true;
 }
@@ -429,7 +430,7 @@ void CCalcDlg::resizeEvent(QResizeEvent* event)
 
 void CCalcDlg::OnPositionCheck()
 {
-    m_editCell->setText(IsChecked(1058) ? QStringLiteral("A1") : QString());
+    m_editCell->setText(IsChecked(IdPositionCheck) ? QStringLiteral("A1") : QString());
 }
 
 bool CCalcDlg::IsChecked(int id) const

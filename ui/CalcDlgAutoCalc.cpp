@@ -1,23 +1,11 @@
 #include "CalcDlg.h"
+#include "ControlIds.h"
 
 #include <QLineEdit>
 
 #include "NumberText.h"
 
 namespace {
-
-constexpr int IdExpression = 1024;
-constexpr int IdResult = 1025;
-constexpr int IdCompute = 1027;
-constexpr int IdResultLabel = 1040;
-constexpr int IdPanelUp = 1045;
-constexpr int IdPanelDown = 1046;
-constexpr int IdPanelTitle = 1052;
-constexpr int IdStepErrors = 1061;
-constexpr int IdAutoCalcOff = 1064;
-constexpr int IdPrecision5 = 1065;
-constexpr int IdPrecision10 = 1066;
-constexpr int IdPrecision15 = 1067;
 
 bool IsDigit(QChar c)
 {

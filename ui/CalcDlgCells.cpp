@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "CalcDlg.h"
+#include "ControlIds.h"
 #include "SheetApplication.h"
 #include "SheetError.h"
 
@@ -59,10 +60,10 @@ void CCalcDlg::OnWriteResultToCell()
 {
     RunCellCommand(this, [this](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
-        if (IsChecked(1058)) {
-            std::string address = Utf8(ItemText(1053));
+        if (IsChecked(IdPositionCheck)) {
+            std::string address = Utf8(ItemText(IdCellPosition));
             CSheetRange target = cells.Range(address, address);
-            std::string text = Utf8(ItemText(1025));
+            std::string text = Utf8(ItemText(IdResult));
             if (text.empty())
                 return;
             target.SetValue(std::string("10"), text);
@@ -71,11 +72,11 @@ void CCalcDlg::OnWriteResultToCell()
             CSheetRange selection = application.Selection();
             std::int32_t row = selection.Row();
             std::int32_t column = selection.Column();
-            std::string text = Utf8(ItemText(1025));
+            std::string text = Utf8(ItemText(IdResult));
             if (text.empty())
                 return;
             cells.SetItem(row, column, text);
-            SetItemText(1053, CleanAddress(selection));
+            SetItemText(IdCellPosition, CleanAddress(selection));
         }
     });
 }
@@ -84,10 +85,10 @@ void CCalcDlg::OnWriteExpressionToCell()
 {
     RunCellCommand(this, [this](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
-        if (IsChecked(1058)) {
-            std::string address = Utf8(ItemText(1053));
+        if (IsChecked(IdPositionCheck)) {
+            std::string address = Utf8(ItemText(IdCellPosition));
             CSheetRange target = cells.Range(address, address);
-            std::string expression = Utf8(ItemText(1024));
+            std::string expression = Utf8(ItemText(IdExpression));
             if (expression.empty())
                 return;
             target.SetValue(std::string("10"), "=" + expression);
@@ -96,7 +97,7 @@ void CCalcDlg::OnWriteExpressionToCell()
             CSheetRange selection = application.Selection();
             std::int32_t row = selection.Row();
             std::int32_t column = selection.Column();
-            std::string expression = Utf8(ItemText(1024));
+            std::string expression = Utf8(ItemText(IdExpression));
             if (expression.empty())
                 return;
             cells.SetItem(row, column, "=" + expression);
@@ -109,8 +110,8 @@ void CCalcDlg::OnReadCellExpression()
     RunCellCommand(this, [this](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
         SheetVariant formula;
-        if (IsChecked(1058)) {
-            std::string address = Utf8(ItemText(1053));
+        if (IsChecked(IdPositionCheck)) {
+            std::string address = Utf8(ItemText(IdCellPosition));
             CSheetRange source = cells.Range(address, address);
             formula = source.Formula();
             source.Activate();
@@ -125,7 +126,7 @@ void CCalcDlg::OnReadCellExpression()
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         // The expression line's change signal runs the automatic calculation.
-        SetItemText(1024, QString::fromStdString(text));
+        SetItemText(IdExpression, QString::fromStdString(text));
     });
 }
 
@@ -140,6 +141,6 @@ void CCalcDlg::OnSelectCell()
         answer = SheetNull{};
         raise();
         activateWindow();
-        SetItemText(1053, CleanAddress(chosen));
+        SetItemText(IdCellPosition, CleanAddress(chosen));
     });
 }

@@ -1,4 +1,5 @@
 #include "CalcDlg.h"
+#include "ControlIds.h"
 
 #include <QSize>
 
@@ -6,9 +7,6 @@
 #include "SkinKit.h"
 
 namespace {
-
-constexpr int IdExpandCollapse = 1057;
-constexpr int IdCompactMode = 1060;
 
 enum class Layout { Full, Narrow, Compact };
 

@@ -1,4 +1,5 @@
 #include "CalcDlg.h"
+#include "ControlIds.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,13 +9,6 @@
 #include "NumberText.h"
 
 namespace {
-
-constexpr int IdResult = 1025;
-constexpr int IdCompute = 1027;
-constexpr int IdResultLabel = 1040;
-constexpr int IdPanelUp = 1045;
-constexpr int IdPanelDown = 1046;
-constexpr int IdPanelTitle = 1052;
 
 constexpr int LabelLeft = 321;
 constexpr int LabelWidth = 100;
