@@ -7,9 +7,14 @@ namespace {
 
 // Every picture in the resources is a PNG. Read with the format fixed, Qt decodes it with its
 // built-in reader instead of loading every image-format plugin to ask whether it knows the file.
+// A picture that is not there (a button without a focus face) is a null pixmap, quietly.
 QPixmap LoadPicture(const QString& path)
 {
-    QImageReader reader(path, QByteArrayLiteral("png"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImageReader(&reader);
 }
