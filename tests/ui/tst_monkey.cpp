@@ -1,7 +1,8 @@
 // The real dialog under thousands of random key presses, pastes and clicks, from a fixed seed so
 // that a failure can be replayed step by step. Every control takes part except those that end the
-// dialog (the exit button, Enter, Esc, a double click) and the four spreadsheet commands. After
-// each step the window must be alive and consistent.
+// dialog (the exit button, Enter, Esc, a double click); the four spreadsheet commands work on the
+// link's in-memory spreadsheet, which now and then fails, hangs or is missing. After each step the
+// window must be alive and consistent, and the link must hold nothing.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +19,10 @@
 
 #include "CalcDlg.h"
 #include "NumberText.h"
+#ifdef NUMORA_MONKEY_WITH_SHEET
+#include "FakeSheet.h"
+#include "SheetLink.h"
+#endif
 
 namespace {
 
@@ -25,7 +30,8 @@ enum ControlId {
     IdExpression = 1024, IdResult = 1025, IdGrab = 1026, IdCompute = 1027, IdPanelUp = 1045,
     IdPanelDown = 1046, IdCell = 1053, IdExpand = 1057, IdPositionCheck = 1058, IdCompact = 1060,
     IdStepErrors = 1061, IdClearVariables = 1062, IdAutoCalcOff = 1064, IdPrecision5 = 1065,
-    IdPrecision10 = 1066, IdPrecision15 = 1067,
+    IdPrecision10 = 1066, IdPrecision15 = 1067, IdSelectCell = 1054, IdWriteExpression = 1055,
+    IdReadExpression = 1056, IdWriteResult = 1059,
 };
 
 const int ClickableIds[] = {
@@ -60,6 +66,10 @@ class Monkey {
 public:
     explicit Monkey(CCalcDlg& dialog, quint32 seed) : m_dialog(dialog), m_random(seed), m_texts(HostileTexts()) {}
 
+#ifdef NUMORA_MONKEY_WITH_SHEET
+    void UseSheet(std::shared_ptr<CFakeSheet> sheet) { m_sheet = std::move(sheet); }
+#endif
+
     QString Step()
     {
         switch (Pick(12)) {
@@ -68,7 +78,7 @@ public:
         case 5: return Paste(Widget<QLineEdit>(IdExpression));
         case 6: case 7: return Click();
         case 8: case 9: return TypeIntoValueBox();
-        case 10: return TypeKey(Widget<QLineEdit>(IdCell));
+        case 10: return Pick(2) ? TypeKey(Widget<QLineEdit>(IdCell)) : CellCommand();
         default: return Pick(20) == 0 ? About() : Click();
         }
     }
@@ -151,6 +161,37 @@ private:
         return TypeKey(box);
     }
 
+    // One of the four cell commands, on a spreadsheet that may fail any call, hang, be missing or
+    // hold a hostile formula.
+    QString CellCommand()
+    {
+#ifdef NUMORA_MONKEY_WITH_SHEET
+        static const int buttons[] = {IdSelectCell, IdWriteExpression, IdReadExpression, IdWriteResult};
+        static const std::int32_t calls[] = {DispidValue, DispidSelection, DispidItem, DispidRange, DispidAddress,
+                                             DispidCells, DispidColumn, DispidRow, DispidFormula, DispidActivate,
+                                             DispidActiveWorkbook, DispidInputBox, DispidHwnd};
+        m_sheet->state = CFakeSheet::State{};
+        m_sheet->state.cells[{1, 1}] = (Pick(2) ? "=" : "") + RandomText().left(200).toStdString();
+        const int row = Pick(30) + 1, column = Pick(30) + 1;
+        m_sheet->state.selection = {{row, column, row + Pick(3), column + Pick(3)}};
+        if (Pick(4) == 0)
+            m_sheet->state.pointedCell.reset();
+        switch (Pick(10)) {
+        case 0: case 1: m_sheet->state.failing[calls[Pick(std::size(calls))]] = "monkey fault"; break;
+        case 2: m_sheet->state.hanging = calls[Pick(std::size(calls))]; break;
+        case 3: m_sheet->state.reachable = false; break;
+        case 4: m_sheet->state.hasWorkbook = false; break;
+        case 5: m_sheet->state.selectionIsRange = false; break;
+        default: break;
+        }
+        QWidget* button = m_dialog.GetDlgItem(buttons[Pick(std::size(buttons))]);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        return QStringLiteral("cell command %1").arg(qobject_cast<QPushButton*>(button)->text());
+#else
+        return Click();
+#endif
+    }
+
     QString About()
     {
         m_dialog.OnSysCommand(16);
@@ -160,6 +201,9 @@ private:
     CCalcDlg& m_dialog;
     std::mt19937 m_random;
     QStringList m_texts;
+#ifdef NUMORA_MONKEY_WITH_SHEET
+    std::shared_ptr<CFakeSheet> m_sheet;
+#endif
 };
 
 } // namespace
@@ -191,6 +235,15 @@ void TestMonkey::randomSteps()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QPointer<CCalcDlg> alive(&dialog);
     Monkey monkey(dialog, seed);
+#ifdef NUMORA_MONKEY_WITH_SHEET
+    const SheetLinkSettings saved = SheetLink();
+    auto sheet = std::make_shared<CFakeSheet>();
+    SheetLink().makeBackend = [sheet] { return sheet; };
+    SheetLink().officePrograms = {};
+    SheetLink().callLimit = std::chrono::milliseconds(50);
+    SheetLink().pointLimit = std::chrono::milliseconds(50);
+    monkey.UseSheet(sheet);
+#endif
 
     // Whatever modal window a step opens (the empty-value message, the About box) is answered at once.
     int answered = 0;
@@ -252,12 +305,18 @@ void TestMonkey::randomSteps()
             }
         }
 
+#ifdef NUMORA_MONKEY_WITH_SHEET
+        QVERIFY2(sheet->LiveObjects() == 0, where);
+#endif
         const QString shown = result->text();
         QVERIFY2(shown.isEmpty() || number.match(shown).hasMatch() || shown.startsWith("Expression Error: ")
                      || shown.startsWith("Evaluate Error: "),
             where + " shows " + shown.toUtf8());
     }
     answer.stop();
+#ifdef NUMORA_MONKEY_WITH_SHEET
+    SheetLink() = saved;
+#endif
     qInfo("%d steps, %d modal windows answered", steps, answered);
 }
 
