@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QWidget>
 
 #include <unistd.h>
 
@@ -18,8 +17,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
+        // Any widget: a skinned dialog is covered by its frame and client area, so the window
+        // itself gets no paint event, only its children do.
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
             m_seen = true;
             // Queued, so that the children are painted and the frame flushed before the end.
             QMetaObject::invokeMethod(
