@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "AboutDlg.h"
 #include "BitmapButton.h"
 #include "DialogTestHelper.h"
 #include "NumberText.h"
+#include "Resources.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ private slots:
     void plainFrameOpensSystemMenuFromBackground();
     void closeFromSystemMenuEnds();
     void draggingTheBackgroundMovesTheWindow();
+    void missingPictureIsQuietlyNull();
 
 private:
     std::unique_ptr<CCalcDlg> m_dialog;
@@ -437,4 +440,15 @@ void MainDialogTest::draggingTheBackgroundMovesTheWindow()
 }
 
 QTEST_MAIN(MainDialogTest)
+// The bitmap buttons ask for a focused picture ("UPF") that does not exist; that must give a null
+// picture without a word on the console, while the pictures that exist load.
+void MainDialogTest::missingPictureIsQuietlyNull()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(LoadResourceBitmap(QStringLiteral("UPF")).isNull());
+    QVERIFY(LoadResourceBitmap(QStringLiteral("DOWNF")).isNull());
+    QCOMPARE(LoadResourceBitmap(QStringLiteral("UPU")).size(), QSize(26, 24));
+    QCOMPARE(LoadResourceBitmap(IdbTick).size(), QSize(32, 32));
+}
+
 #include "tst_maindialog.moc"
