@@ -13,17 +13,7 @@
 #include <memory>
 
 #include "CalcDlg.h"
-
-enum CellControlId {
-    IdExpression = 1024,
-    IdResult = 1025,
-    IdCellBox = 1053,
-    IdSelect = 1054,
-    IdWriteExpression = 1055,
-    IdReadExpression = 1056,
-    IdPositionCheck = 1058,
-    IdWriteResult = 1059,
-};
+#include "ControlIds.h"
 
 class CCellDialog : public QObject {
 public:

@@ -81,7 +81,7 @@ private slots:
         m_ui->TypeExpression("2*");
         QString shown = m_ui->Text(IdResult);
         QVERIFY(shown.startsWith("Expression Error: "));
-        m_ui->SetText(IdCellBox, "B7");
+        m_ui->SetText(IdCellPosition, "B7");
         m_ui->Click(IdWriteResult);
         QCOMPARE(QString::fromStdString(m_fake->Cell(7, 2)), shown);
     }
@@ -101,12 +101,12 @@ private slots:
         QFETCH(QString, cellBox);
         m_ui->TypeExpression("2*3+1");
         m_ui->Position(false);
-        QCOMPARE(m_ui->Text(IdCellBox), QString());
+        QCOMPARE(m_ui->Text(IdCellPosition), QString());
         m_fake->state.selection = {{2, 2, 5, 4}};
         m_ui->Click(button);
         QCOMPARE(QString::fromStdString(m_fake->Cell(2, 2)), written);
         QCOMPARE(m_fake->Cell(3, 3), std::string());
-        QCOMPARE(m_ui->Text(IdCellBox), cellBox);
+        QCOMPARE(m_ui->Text(IdCellPosition), cellBox);
         QStringList calls = Describe(m_fake->Calls());
         QCOMPARE(calls.mid(0, 5), (QStringList{"308", "238", "147", "257", "240"}));
         QCOMPARE(calls.at(5), "170 2 2 '" + written + "'");
@@ -115,11 +115,11 @@ private slots:
     void writeExpressionAddsTheEqualsSign()
     {
         m_ui->TypeExpression("sin(x)*2");
-        m_ui->SetText(IdCellBox, "$C$4");
+        m_ui->SetText(IdCellPosition, "$C$4");
         m_ui->Click(IdWriteExpression);
         QCOMPARE(m_fake->Cell(4, 3), std::string("=sin(x)*2"));
         QCOMPARE(m_fake->state.activeCell, std::make_pair(4, 3));
-        QCOMPARE(m_ui->Text(IdCellBox), QString("$C$4"));
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("$C$4"));
     }
 
     // The address is looked up before the source is found empty; nothing is written.
@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, expression);
         m_ui->TypeExpression("9+9");
         m_fake->state.cells[{3, 2}] = content.toStdString();
-        m_ui->SetText(IdCellBox, "B3");
+        m_ui->SetText(IdCellPosition, "B3");
         m_ui->Click(IdReadExpression);
         QCOMPARE(m_ui->Text(IdExpression), expression);
         if (!expression.isEmpty())
@@ -185,8 +185,8 @@ private slots:
     {
         m_fake->state.pointedCell = "$E$10";
         m_ui->Position(false);
-        m_ui->Click(IdSelect);
-        QCOMPARE(m_ui->Text(IdCellBox), QString("E10"));
+        m_ui->Click(IdSelectCell);
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("E10"));
         QVERIFY(m_fake->state.broughtToTop);
         QCOMPARE(Describe(m_fake->Calls()),
                  (QStringList{"308", "1950", QString::number(DispidBringWindowToTop) + " 4242",
@@ -198,8 +198,8 @@ private slots:
     void cancelledSelectionEmptiesTheCellBox()
     {
         m_fake->state.pointedCell.reset();
-        m_ui->Click(IdSelect);
-        QCOMPARE(m_ui->Text(IdCellBox), QString());
+        m_ui->Click(IdSelectCell);
+        QCOMPARE(m_ui->Text(IdCellPosition), QString());
         QVERIFY(m_ui->messages.isEmpty());
     }
 
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("selection no range") << "no range" << int(IdWriteResult) << "所选的对象不是单元格区域。";
         QTest::newRow("fails midway") << "midway" << int(IdWriteResult) << "写入失败";
         QTest::newRow("hangs") << "hang" << int(IdReadExpression) << QString(SheetNoAnswerText);
-        QTest::newRow("hangs pointing") << "hang pointing" << int(IdSelect) << QString(SheetNoAnswerText);
+        QTest::newRow("hangs pointing") << "hang pointing" << int(IdSelectCell) << QString(SheetNoAnswerText);
     }
     void failuresLeaveTheDialogAliveWithAMessage()
     {
@@ -229,7 +229,7 @@ private slots:
         else if (failure == "no workbook")
             m_fake->state.hasWorkbook = false;
         else if (failure == "address")
-            m_ui->SetText(IdCellBox, "");
+            m_ui->SetText(IdCellPosition, "");
         else if (failure == "no range") {
             m_ui->Position(false);
             m_fake->state.selectionIsRange = false;
@@ -240,13 +240,13 @@ private slots:
         else if (failure == "hang pointing")
             m_fake->state.hanging = DispidInputBox;
         QString expression = m_ui->Text(IdExpression);
-        QString cellBox = m_ui->Text(IdCellBox);
+        QString cellBox = m_ui->Text(IdCellPosition);
         m_ui->Click(button);
         QCOMPARE(m_ui->messages, QStringList{message});
         QVERIFY(m_ui->Alive());
         QCOMPARE(m_fake->Cell(1, 1), std::string("former"));
         QCOMPARE(m_ui->Text(IdExpression), expression);
-        QCOMPARE(m_ui->Text(IdCellBox), cellBox);
+        QCOMPARE(m_ui->Text(IdCellPosition), cellBox);
         QCOMPARE(m_fake->LiveObjects(), 0);
     }
 };

@@ -75,11 +75,11 @@ private slots:
     void writeExpressionAsAFormula()
     {
         m_ui->TypeExpression("2*3+1");
-        m_ui->SetText(IdCellBox, "b2");
+        m_ui->SetText(IdCellPosition, "b2");
         m_ui->Click(IdWriteExpression);
         QCOMPARE(Cell(*m_office, "B2"), (QStringList{"=2*3+1", "7", "FORMULA", "0"}));
         QCOMPARE(Selection(*m_office), QString("B2"));
-        QCOMPARE(m_ui->Text(IdCellBox), QString("b2"));
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("b2"));
     }
 
     void writeIntoTheSelection_data()
@@ -100,15 +100,15 @@ private slots:
         m_ui->Position(false);
         m_ui->Click(IdWriteResult);
         QCOMPARE(Cell(*m_office, QString::fromStdString(first)).mid(0, 3), (QStringList{"2.5", "2.5", "VALUE"}));
-        QCOMPARE(m_ui->Text(IdCellBox), cellBox);
+        QCOMPARE(m_ui->Text(IdCellPosition), cellBox);
         QCOMPARE(Cell(*m_office, "D4").at(2), QString("EMPTY"));
 
         // The expression goes to the same cell and leaves the cell box alone.
-        m_ui->SetText(IdCellBox, "kept");
+        m_ui->SetText(IdCellPosition, "kept");
         m_ui->TypeExpression("2^3");
         m_ui->Click(IdWriteExpression);
         QCOMPARE(Cell(*m_office, QString::fromStdString(first)).mid(0, 2), (QStringList{"=2^3", "8"}));
-        QCOMPARE(m_ui->Text(IdCellBox), QString("kept"));
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("kept"));
         QVERIFY(m_ui->messages.isEmpty());
     }
 
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, expression);
         m_office->ProbeOne("set:F2=" + content.toStdString());
         m_ui->TypeExpression("9+9");
-        m_ui->SetText(IdCellBox, "F2");
+        m_ui->SetText(IdCellPosition, "F2");
         m_ui->Click(IdReadExpression);
         QCOMPARE(m_ui->Text(IdExpression), expression);
         QCOMPARE(Selection(*m_office), QString("F2"));
@@ -153,7 +153,7 @@ private slots:
     {
         QFETCH(QString, address);
         m_ui->TypeExpression("1+1");
-        m_ui->SetText(IdCellBox, address);
+        m_ui->SetText(IdCellPosition, address);
         m_ui->Click(IdWriteResult);
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages.at(0).contains(address), qPrintable(m_ui->messages.at(0)));
@@ -163,7 +163,7 @@ private slots:
     {
         m_office->ProbeOne("set:H8==1+1");
         m_ui->TypeExpression("2*3+");
-        m_ui->SetText(IdCellBox, "H8");
+        m_ui->SetText(IdCellPosition, "H8");
         m_ui->Click(IdWriteExpression);
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY(m_ui->messages.at(0).contains("=2*3+"));
@@ -244,17 +244,17 @@ private slots:
             user.start("/usr/bin/python3",
                        {QString::fromStdString(ProbeScriptPath()), QString::fromStdString(office.Pipe()), how});
             QVERIFY(user.waitForStarted());
-            m_ui->Click(IdSelect);
+            m_ui->Click(IdSelectCell);
             // The command pumps events while it waits, so the user may be done already.
             QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
             QVERIFY2(user.exitCode() == 0, user.readAll().constData());
         };
         point("type:G12:3");
         QCOMPARE(m_ui->messages, QStringList{});
-        QCOMPARE(m_ui->Text(IdCellBox), QString("G12"));
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("G12"));
         point("click:E10:3");
         QCOMPARE(m_ui->messages, QStringList{});
-        QCOMPARE(m_ui->Text(IdCellBox), QString("E10"));
+        QCOMPARE(m_ui->Text(IdCellPosition), QString("E10"));
 
         // The check box stays as it was; the next write goes to the chosen cell.
         m_ui->TypeExpression("6*7");

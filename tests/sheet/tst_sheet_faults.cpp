@@ -73,7 +73,7 @@ class SheetFaultsTest : public QObject {
         auto ui = std::make_unique<CCellDialog>();
         ui->Position(setup.positionTicked);
         if (setup.positionTicked)
-            ui->SetText(IdCellBox, "A1");
+            ui->SetText(IdCellPosition, "A1");
         ui->TypeExpression("6*7");
         return ui;
     }
@@ -110,7 +110,7 @@ void SheetFaultsTest::everyCallFailsOrHangs_data()
     QTest::newRow("write expression, selection") << CommandSetup{IdWriteExpression, false};
     QTest::newRow("read expression, position") << CommandSetup{IdReadExpression, true};
     QTest::newRow("read expression, selection") << CommandSetup{IdReadExpression, false};
-    QTest::newRow("select cell") << CommandSetup{IdSelect, true};
+    QTest::newRow("select cell") << CommandSetup{IdSelectCell, true};
 }
 
 // The command runs once without a fault to learn its calls; then each of those calls fails, and
@@ -131,7 +131,7 @@ void SheetFaultsTest::everyCallFailsOrHangs()
         calls = clean->Calls();
         writtenCell = clean->Cell(1, 1);
         expressionAfter = ui->Text(IdExpression);
-        cellBoxAfter = ui->Text(IdCellBox);
+        cellBoxAfter = ui->Text(IdCellPosition);
     }
     QVERIFY(calls.size() >= 2);
     std::size_t writeAt = calls.size();
@@ -148,7 +148,7 @@ void SheetFaultsTest::everyCallFailsOrHangs()
             auto fake = std::make_shared<CFakeSheet>();
             auto ui = Prepare(fake, setup);
             const QString expressionBefore = ui->Text(IdExpression);
-            const QString cellBoxBefore = ui->Text(IdCellBox);
+            const QString cellBoxBefore = ui->Text(IdCellPosition);
             if (hang)
                 fake->state.hanging = id;
             else
@@ -167,7 +167,7 @@ void SheetFaultsTest::everyCallFailsOrHangs()
             // What a command puts into the dialog comes after its last call.
             QVERIFY2(ui->Text(IdExpression) == expressionBefore, what);
             if (!(setup.button == IdWriteResult && !setup.positionTicked && faulty > writeAt))
-                QVERIFY2(ui->Text(IdCellBox) == cellBoxBefore, what);
+                QVERIFY2(ui->Text(IdCellPosition) == cellBoxBefore, what);
         }
     }
     Q_UNUSED(expressionAfter);
@@ -305,7 +305,7 @@ void SheetFaultsTest::protectedSheetRefusesWrites()
         }
     }
     ui.Position(true);
-    ui.SetText(IdCellBox, "A1");
+    ui.SetText(IdCellPosition, "A1");
     const int before = static_cast<int>(ui.messages.size());
     ui.Click(IdReadExpression);
     QCOMPARE(static_cast<int>(ui.messages.size()), before);

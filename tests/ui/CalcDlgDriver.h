@@ -17,26 +17,7 @@
 #include <memory>
 
 #include "CalcDlg.h"
-
-enum ControlId {
-    IdExpression = 1024,
-    IdResult = 1025,
-    IdGrab = 1026,
-    IdCompute = 1027,
-    IdResultLabel = 1040,
-    IdHelp = 1041,
-    IdPanelUp = 1045,
-    IdPanelDown = 1046,
-    IdPanelTitle = 1052,
-    IdExpand = 1057,
-    IdCompact = 1060,
-    IdStepErrors = 1061,
-    IdClearVariables = 1062,
-    IdAutoCalcOff = 1064,
-    IdPrecision5 = 1065,
-    IdPrecision10 = 1066,
-    IdPrecision15 = 1067,
-};
+#include "ControlIds.h"
 
 // Answers every modal message box with its OK button and keeps the texts it saw.
 class CMessageBoxAnswerer : public QObject {

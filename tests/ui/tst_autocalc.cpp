@@ -128,7 +128,7 @@ void TestAutoCalc::variablesWhileTyping()
 
     if (rows == 0) {
         // "抓取变量名" builds the panel for what the line holds, and computes nothing.
-        m_driver->Click(IdGrab);
+        m_driver->Click(IdGrabVariableNames);
         QCOMPARE(m_driver->LabelTexts(), QStringList{"x = "});
         QCOMPARE(m_driver->ValueTexts(), QStringList{"0"});
         QCOMPARE(m_driver->Result(), result);
@@ -345,7 +345,7 @@ void TestAutoCalc::autoCalcOff()
     QCOMPARE(m_driver->Result(), QStringLiteral("1.0000000000"));
 
     m_driver->Type("x*y");
-    m_driver->Click(IdGrab);
+    m_driver->Click(IdGrabVariableNames);
     QCOMPARE(m_driver->LabelTexts(), (QStringList{"x = ", "y = "}));
     QCOMPARE(m_driver->Result(), QStringLiteral("1.0000000000"));
     m_driver->TypeValue(0, "3");

@@ -18,14 +18,12 @@
 
 #include "CalcApp.h"
 #include "CalcDlg.h"
+#include "ControlIds.h"
 #include "NumberText.h"
 #include "SkinKit.h"
 
 namespace {
 
-constexpr int IdExpression = 1024;
-constexpr int IdResult = 1025;
-constexpr int IdCompute = 1027;
 constexpr std::size_t HundredMegabytes = 100 * 1024 * 1024;
 
 // A result box shows nothing, a number (a non-finite value as its C-library word), or a status.

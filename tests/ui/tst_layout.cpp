@@ -20,9 +20,9 @@ struct Step {
 // Every transition of the layout table, and leaving the compact size for the full one when the
 // window was narrow before it.
 const Step Walk[] = {
-    {IdExpand, Narrow, ">>"},  {IdExpand, Full, "<<"},    {IdCompact, Compact, "<<"},
-    {IdCompact, Full, "<<"},   {IdExpand, Narrow, ">>"},  {IdCompact, Compact, "<<"},
-    {IdCompact, Full, "<<"},
+    {IdExpandCollapse, Narrow, ">>"},  {IdExpandCollapse, Full, "<<"},    {IdCompactMode, Compact, "<<"},
+    {IdCompactMode, Full, "<<"},   {IdExpandCollapse, Narrow, ">>"},  {IdCompactMode, Compact, "<<"},
+    {IdCompactMode, Full, "<<"},
 };
 
 // What each layout must show, in dialog units: everything, the part left of the group boxes,
@@ -132,8 +132,8 @@ void TestLayout::layouts()
             QVERIFY2(dialog.size() == expected, where);
         }
         QCOMPARE(dialog.pos(), topLeft);
-        QCOMPARE(driver.Item<QAbstractButton>(IdExpand)->text(), QString::fromLatin1(step.caption));
-        QCOMPARE(driver.Checked(IdCompact), step.layout == Compact);
+        QCOMPARE(driver.Item<QAbstractButton>(IdExpandCollapse)->text(), QString::fromLatin1(step.caption));
+        QCOMPARE(driver.Checked(IdCompactMode), step.layout == Compact);
         QCOMPARE(state(), before);
 
         // The last row's sizes are made for the plain frame of an unrecognised skin choice; a

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "CalcDlg.h"
+#include "ControlIds.h"
 #include "NumberText.h"
 #ifdef NUMORA_MONKEY_WITH_SHEET
 #include "FakeSheet.h"
@@ -26,17 +27,9 @@
 
 namespace {
 
-enum ControlId {
-    IdExpression = 1024, IdResult = 1025, IdGrab = 1026, IdCompute = 1027, IdPanelUp = 1045,
-    IdPanelDown = 1046, IdCell = 1053, IdExpand = 1057, IdPositionCheck = 1058, IdCompact = 1060,
-    IdStepErrors = 1061, IdClearVariables = 1062, IdAutoCalcOff = 1064, IdPrecision5 = 1065,
-    IdPrecision10 = 1066, IdPrecision15 = 1067, IdSelectCell = 1054, IdWriteExpression = 1055,
-    IdReadExpression = 1056, IdWriteResult = 1059,
-};
-
 const int ClickableIds[] = {
-    IdExpression, IdResult, IdGrab, IdCompute, IdPanelUp, IdPanelDown, IdCell, IdExpand, IdPositionCheck,
-    IdCompact, IdStepErrors, IdClearVariables, IdAutoCalcOff, IdPrecision5, IdPrecision10, IdPrecision15,
+    IdExpression, IdResult, IdGrabVariableNames, IdCompute, IdPanelUp, IdPanelDown, IdCellPosition, IdExpandCollapse, IdPositionCheck,
+    IdCompactMode, IdStepErrors, IdClearVariables, IdAutoCalcOff, IdPrecision5, IdPrecision10, IdPrecision15,
 };
 
 // Texts that a paste or a value box can bring: hostile values, bytes the engine forbids,
@@ -78,7 +71,7 @@ public:
         case 5: return Paste(Widget<QLineEdit>(IdExpression));
         case 6: case 7: return Click();
         case 8: case 9: return TypeIntoValueBox();
-        case 10: return Pick(2) ? TypeKey(Widget<QLineEdit>(IdCell)) : CellCommand();
+        case 10: return Pick(2) ? TypeKey(Widget<QLineEdit>(IdCellPosition)) : CellCommand();
         default: return Pick(20) == 0 ? About() : Click();
         }
     }

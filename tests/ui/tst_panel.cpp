@@ -209,7 +209,7 @@ void TestPanel::scrolling()
     QFETCH(bool, compact);
     QFETCH(int, upClicks);
     if (compact) {
-        m_driver->Click(IdCompact);
+        m_driver->Click(IdCompactMode);
     }
     m_driver->Paste(m_driver->Line(), Variables(count));
     QCOMPARE(m_driver->Rows(), count);
@@ -319,7 +319,7 @@ void TestPanel::clearVariables()
 // them into view.
 void TestPanel::longPanelShowsRowsInView()
 {
-    m_driver->Click(IdCompact);
+    m_driver->Click(IdCompactMode);
     m_driver->Paste(m_driver->Line(), Variables(3000));
     QCOMPARE(m_driver->Rows(), 3000);
     QCOMPARE(m_driver->LabelTexts().last(), QStringLiteral("v3000 = "));
@@ -342,7 +342,7 @@ void TestPanel::longPanelShowsRowsInView()
     // The compact layout ends left of the panel.
     QCOMPARE(m_driver->dialog->ClientArea()->size(), QSize(315, 135));
     QCOMPARE(shownRows(), QList<int>{});
-    m_driver->Click(IdCompact);
+    m_driver->Click(IdCompactMode);
     // 266 pixels: row 13 spans 247 to 266, row 14 begins below.
     QCOMPARE(m_driver->dialog->ClientArea()->size(), QSize(542, 266));
     QCOMPARE(shownRows(), range(0, 13));
