@@ -78,6 +78,17 @@ class SheetFaultsTest : public QObject {
         return ui;
     }
 
+    // Points the link at a real office of the test's own, started with an open document.
+    static bool UseOffice(COfficeProcess& office, std::chrono::milliseconds callLimit)
+    {
+        SheetLink().makeBackend = nullptr;
+        SheetLink().callLimit = callLimit;
+        if (!office.Start())
+            return false;
+        SheetLink().pipeName = office.Pipe();
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -208,11 +219,8 @@ void SheetFaultsTest::officeKilledDuringACommand()
 {
     if (COfficeProcess::Program().empty())
         QSKIP("LibreOffice is not installed");
-    SheetLink().makeBackend = nullptr;
-    SheetLink().callLimit = std::chrono::milliseconds(8000);
     COfficeProcess office;
-    QVERIFY(office.Start());
-    SheetLink().pipeName = office.Pipe();
+    QVERIFY(UseOffice(office, std::chrono::milliseconds(8000)));
     office.ProbeOne("set:A1=former");
     CCellDialog ui;
     ui.TypeExpression("1+1");
@@ -256,11 +264,8 @@ void SheetFaultsTest::documentClosedBetweenCalls()
 {
     if (COfficeProcess::Program().empty())
         QSKIP("LibreOffice is not installed");
-    SheetLink().makeBackend = nullptr;
-    SheetLink().callLimit = std::chrono::milliseconds(5000);
     COfficeProcess office;
-    QVERIFY(office.Start());
-    SheetLink().pipeName = office.Pipe();
+    QVERIFY(UseOffice(office, std::chrono::milliseconds(5000)));
     {
         CSheetApplication application;
         application.Connect();
@@ -282,11 +287,8 @@ void SheetFaultsTest::protectedSheetRefusesWrites()
 {
     if (COfficeProcess::Program().empty())
         QSKIP("LibreOffice is not installed");
-    SheetLink().makeBackend = nullptr;
-    SheetLink().callLimit = std::chrono::milliseconds(5000);
     COfficeProcess office;
-    QVERIFY(office.Start());
-    SheetLink().pipeName = office.Pipe();
+    QVERIFY(UseOffice(office, std::chrono::milliseconds(5000)));
     office.ProbeOne("set:A1=former");
     QVERIFY(Protect(office, true));
 
