@@ -7,7 +7,6 @@
 #include "CalcDlgTemplate.h"
 #include "DialogFont.h"
 #include "Resources.h"
-#include "SkinKit.h"
 
 namespace {
 
@@ -19,16 +18,12 @@ QRect Units(int x, int y, int w, int h)
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55).size())
 {
     setWindowTitle(QStringLiteral("关于计算器"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setFont(DialogFont());
-
-    m_client = new QWidget(this);
-    m_client->setObjectName(SkinKitClientAreaName);
-    m_client->setGeometry(Units(0, 0, 149, 55));
 
     auto* icon = new QLabel(m_client);
     icon->setObjectName(QStringLiteral("aboutIcon"));
@@ -63,19 +58,4 @@ bool CAboutDlg::OnInitDialog()
     SetButtonBitmap(static_cast<QPushButton*>(GetDlgItem(1)), m_bmpOk);
     GetDlgItem(1)->setFocus();
     return true;
-}
-
-void CAboutDlg::showEvent(QShowEvent* event)
-{
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
-
-void CAboutDlg::resizeEvent(QResizeEvent* event)
-{
-    SkinKitPlaceClient(this, m_client);
-    QDialog::resizeEvent(event);
 }

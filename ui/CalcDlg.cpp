@@ -122,7 +122,8 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
 
 }  // namespace
 
-CCalcDlg::CCalcDlg(QWidget* parent) : QDialog(parent)
+CCalcDlg::CCalcDlg(QWidget* parent)
+    : CDialogBase(parent, QSize(DialogUnitsToPixels(DialogUnitsWide), DialogUnitsToPixels(DialogUnitsHigh)))
 {
     m_hIcon = LoadResourceIcon(IdiSmallIcon);
     m_pageOffset = 0;
@@ -139,10 +140,6 @@ CCalcDlg::~CCalcDlg() = default;
 
 void CCalcDlg::CreateControls()
 {
-    m_client = new QWidget(this);
-    m_client->setObjectName(SkinKitClientAreaName);
-    m_client->setGeometry(0, 0, DialogUnitsToPixels(DialogUnitsWide), DialogUnitsToPixels(DialogUnitsHigh));
-
     m_systemMenu = new QMenu(this);
     m_systemMenu->setObjectName(SkinKitSystemMenuName);
     const struct {
@@ -411,21 +408,6 @@ void CCalcDlg::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
-}
-
-void CCalcDlg::showEvent(QShowEvent* event)
-{
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
-
-void CCalcDlg::resizeEvent(QResizeEvent* event)
-{
-    SkinKitPlaceClient(this, m_client);
-    QDialog::resizeEvent(event);
 }
 
 void CCalcDlg::OnPositionCheck()

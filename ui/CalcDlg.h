@@ -6,7 +6,6 @@
 //   CalcDlgCells.cpp    the four cell commands
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QFont>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "CalcEngine.h"
+#include "DialogBase.h"
 #include "VariableColumns.h"
 
 class QLineEdit;
@@ -24,7 +24,7 @@ class QLabel;
 class QMenu;
 class CBitmapButton;
 
-class CCalcDlg : public QDialog {
+class CCalcDlg : public CDialogBase {
     Q_OBJECT
 
 public:
@@ -33,8 +33,6 @@ public:
 
     // The control with a template id (1024 ... 1067, 1, 2000 + row of the panel is not here).
     QWidget* GetDlgItem(int id) const;
-    // The widget that stands for the dialog's client area; every control is its child.
-    QWidget* ClientArea() const { return m_client; }
     // The system menu (restore, move, minimise, close, separator, "Numora(&A)...").
     QMenu* SystemMenu() const { return m_systemMenu; }
     // Every control of the dialog template, in template (and tab) order, id -1 ones included.
@@ -74,7 +72,7 @@ public:
     int PageOffset() const { return m_pageOffset; }
 
 protected:
-    bool OnInitDialog();
+    bool OnInitDialog() override;
     void OnOK();
     void OnCancel();
 
@@ -83,10 +81,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -103,9 +99,7 @@ private:
     // Resizes the window to the full (0), narrow (1) or compact (2) layout.
     void ApplyLayout(int layout);
 
-    QWidget* m_client = nullptr;
     QMenu* m_systemMenu = nullptr;
-    bool m_initialised = false;
     std::vector<QWidget*> m_templateControls;
     QHash<int, QPointer<QWidget>> m_itemsById;
     // Dragging the background: armed by OnLButtonDown, started once the mouse moves.
