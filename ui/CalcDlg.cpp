@@ -20,6 +20,7 @@
 #include "AboutDlg.h"
 #include "BitmapButton.h"
 #include "CalcDlgTemplate.h"
+#include "ControlText.h"
 #include "DialogFont.h"
 #include "NumberText.h"
 #include "Resources.h"
@@ -100,7 +101,6 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
         auto* button = new QPushButton(text, parent);
         // Enter belongs to the dialog (command 1), not to whichever button QDialog picks.
         button->setAutoDefault(false);
-        button->setAccessibleName(text);
         widget = button;
         break;
     }
@@ -234,7 +234,7 @@ void CCalcDlg::ConnectMessageMap()
 bool CCalcDlg::OnInitDialog()
 {
     // Step 1, creating the controls and binding the members, is the constructor's.
-    m_editCell->setText(QStringLiteral("A1"));
+    SetItemText(IdCellPosition, QStringLiteral("A1"));
     SetChecked(IdPositionCheck, true);
     SetChecked(IdStepErrors, true);
     SetChecked(IdPrecision10, true);
@@ -412,7 +412,7 @@ void CCalcDlg::keyPressEvent(QKeyEvent* event)
 
 void CCalcDlg::OnPositionCheck()
 {
-    m_editCell->setText(IsChecked(IdPositionCheck) ? QStringLiteral("A1") : QString());
+    SetItemText(IdCellPosition, IsChecked(IdPositionCheck) ? QStringLiteral("A1") : QString());
 }
 
 bool CCalcDlg::IsChecked(int id) const
@@ -431,33 +431,17 @@ void CCalcDlg::SetChecked(int id, bool checked)
 void CCalcDlg::SetItemText(int id, const QString& text)
 {
     QWidget* item = GetDlgItem(id);
-    if (auto* label = qobject_cast<QLabel*>(item)) {
-        label->setText(text);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(item)) {
-        edit->setText(text);
-    } else if (auto* help = qobject_cast<QPlainTextEdit*>(item)) {
-        help->setPlainText(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
-        button->setText(text);
+    // Text set into the expression line is a change even when it equals what the line held.
+    const bool unchanged = item == m_editExpression && m_editExpression->text() == text;
+    SetControlText(item, text);
+    if (unchanged) {
+        OnExpressionChanged();
     }
 }
 
 QString CCalcDlg::ItemText(int id) const
 {
-    QWidget* item = GetDlgItem(id);
-    if (auto* label = qobject_cast<QLabel*>(item)) {
-        return label->text();
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(item)) {
-        return edit->text();
-    }
-    if (auto* help = qobject_cast<QPlainTextEdit*>(item)) {
-        return help->toPlainText();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(item)) {
-        return button->text();
-    }
-    return {};
+    return ControlText(GetDlgItem(id));
 }
 
 void CCalcDlg::EnableItem(int id, bool enabled)

@@ -23,7 +23,7 @@ void CCalcDlg::BuildPanel()
     m_labels.RemoveAll();
     m_valueBoxes.RemoveAll();
     m_labels.CreateLabels(LabelLeft, 0, ClientArea(), LabelWidth, PanelRowHeight, m_engine,
-                          Qt::AlignRight | Qt::AlignVCenter);
+                          Qt::AlignRight);
     m_labels.ShowAll();
     m_valueBoxes.CreateBoxes(BoxLeft, 0, ClientArea(), BoxWidth, PanelRowHeight, m_engine.m_variableCount, 0);
     const auto& labels = m_labels.Controls();

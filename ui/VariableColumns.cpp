@@ -4,13 +4,16 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QValidator>
 
 #include <functional>
 
 #include "CalcEngine.h"
+#include "ControlText.h"
 #include "NumberText.h"
 
 namespace {
@@ -50,6 +53,40 @@ public:
         // than what its margins leave.
         const int used = fontMetrics().horizontalAdvance(text) + 1;
         return used <= contents.width() - 2 * LineEditTextMargin;
+    }
+};
+
+// A static text as the dialog framework draws one: from the top of its box, each line aligned
+// on its own, a word too long for the box broken where the box ends, and what does not fit
+// cut off at the box's bottom and right; the text's beginning always shows.
+class CPanelLabel : public QLabel {
+public:
+    explicit CPanelLabel(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect box = contentsRect();
+        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        QTextLayout layout(text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (qreal y = 0; y < box.height();) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(box.width());
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        QPainter painter(this);
+        painter.setClipRect(box);
+        painter.setPen(palette().color(foregroundRole()));
+        layout.draw(&painter, box.topLeft());
     }
 };
 
@@ -210,7 +247,7 @@ int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int 
         }
         box->setObjectName(PanelItemName(i));
         box->setAlignment(Qt::Alignment(style) | Qt::AlignVCenter);
-        box->setText(QStringLiteral("0"));
+        SetControlText(box, QStringLiteral("0"));
         PlaceRow(box, first + i);
         m_controls.push_back(box);
     }
@@ -256,7 +293,7 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
     for (int i = 0; i < count && i < static_cast<int>(variables.size()); ++i) {
         QLabel* label = TakeSpare(parent);
         if (label == nullptr) {
-            label = new QLabel(parent);
+            label = new CPanelLabel(parent);
             label->hide();
             label->setFont(font);
             label->setTextFormat(Qt::PlainText);
@@ -264,9 +301,9 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
             label->setAutoFillBackground(true);
         }
         label->setObjectName(PanelItemName(i));
-        label->setAlignment(Qt::Alignment(style));
-        label->setText(QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
-                       QStringLiteral(" = "));
+        label->setAlignment(Qt::Alignment(style) | Qt::AlignTop);
+        SetControlText(label, QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
+                                  QStringLiteral(" = "));
         PlaceRow(label, first + i);
         m_controls.push_back(label);
     }
