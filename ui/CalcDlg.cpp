@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QWindow>
 #include <limits>
@@ -39,6 +40,25 @@ QString ItemName(int id)
 {
     return QStringLiteral("dlgItem%1").arg(id);
 }
+
+// A check box as the dialog font's platform draws it: a 13-pixel box and a gap of half a digit
+// before the caption, so that a caption that fits there fits here.
+class CCheckBoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 13;
+        case PM_CheckBoxLabelSpacing:
+            return widget ? widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) / 2
+                          : QProxyStyle::pixelMetric(metric, option, widget);
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
 
 // Captions, frames and group boxes let the mouse through to the dialog, as on the platform the
 // dialog was made for, so that a click on them counts as a click on the background.
@@ -111,9 +131,17 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
         widget = button;
         break;
     }
-    case ControlKind::CheckBox:
-        widget = new QCheckBox(text, parent);
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        auto* style = parent->findChild<CCheckBoxStyle*>(QString(), Qt::FindDirectChildrenOnly);
+        if (style == nullptr) {
+            style = new CCheckBoxStyle;
+            style->setParent(parent);
+        }
+        box->setStyle(style);
+        widget = box;
         break;
+    }
     }
     widget->setGeometry(DialogRect(c));
     widget->setObjectName(c.id > 0 ? ItemName(c.id) : QString());
