@@ -1,6 +1,7 @@
 // The four cell commands through the dialog's buttons, against the in-memory spreadsheet: the
 // exact calls each one makes, the empty-source rules, and the failure paths, each of which
 // leaves the dialog alive with a message and nothing held.
+#include <QLabel>
 #include <QtTest>
 
 #include "CellDialog.h"
@@ -181,12 +182,36 @@ private slots:
         QCOMPARE(Describe(m_fake->Calls()), (QStringList{"308", "238", "147", "261"}));
     }
 
+    // A formula equal to the expression on the line is still a change of the line: the panel
+    // is built anew with its values back at "0" and the result follows. The line, set by the
+    // program, shows its text from the start.
+    void readingTheSameExpressionStartsAfresh()
+    {
+        m_ui->TypeExpression("x+1");
+        QLineEdit* box = m_ui->dialog->ValueBoxes().Controls().at(0);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "5");
+        m_ui->Click(IdCompute);
+        QCOMPARE(m_ui->Text(IdResult), QString("6.0000000000"));
+
+        m_fake->state.cells[{1, 1}] = "=X+1";
+        m_ui->Click(IdReadExpression);
+        QCOMPARE(m_ui->Text(IdExpression), QString("x+1"));
+        QCOMPARE(m_ui->dialog->ValueBoxes().Controls().size(), std::size_t{1});
+        QCOMPARE(m_ui->dialog->ValueBoxes().Controls().at(0)->text(), QString("0"));
+        QCOMPARE(m_ui->Text(IdResult), QString("1.0000000000"));
+        QCOMPARE(m_ui->Item<QLabel>(IdResultLabel)->text(), QString("0.0000000000+1="));
+        QCOMPARE(m_ui->Item<QLineEdit>(IdExpression)->cursorPosition(), 0);
+    }
+
     void selectCellPutsTheAddressWithoutDollars()
     {
         m_fake->state.pointedCell = "$E$10";
         m_ui->Position(false);
         m_ui->Click(IdSelectCell);
         QCOMPARE(m_ui->Text(IdCellPosition), QString("E10"));
+        QCOMPARE(m_ui->Item<QLineEdit>(IdCellPosition)->cursorPosition(), 0);
         QVERIFY(m_fake->state.broughtToTop);
         QCOMPARE(Describe(m_fake->Calls()),
                  (QStringList{"308", "1950", QString::number(DispidBringWindowToTop) + " 4242",

@@ -106,6 +106,51 @@ int InkCut(QWidget* control, ControlKind kind)
     return cut;
 }
 
+// Whether a line edit draws its text from the first character: what it shows, where its first
+// characters go, matches a line edit of the same look holding those characters alone.
+bool ShowsBeginning(QLineEdit* edit)
+{
+    const QString start = edit->text().left(3);
+    QLineEdit reference(start, edit->parentWidget());
+    reference.setFont(edit->font());
+    reference.setFrame(edit->hasFrame());
+    reference.setReadOnly(edit->isReadOnly());
+    reference.setPalette(edit->palette());
+    reference.setAlignment(edit->alignment());
+    reference.setTextMargins(edit->textMargins());
+    reference.resize(edit->size());
+    const QImage expected = reference.grab().toImage();
+    const QImage shown = edit->grab().toImage();
+    const int width = edit->fontMetrics().horizontalAdvance(start);
+    return shown.copy(0, 0, width, shown.height()) == expected.copy(0, 0, width, expected.height());
+}
+
+// A panel label as the dialog framework draws a right-aligned static text: from the top, the
+// longest start of the text that fits on the first line, at the right.
+QImage StaticFirstLine(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    qsizetype fits = text.size();
+    while (fits > 1 && metrics.horizontalAdvance(text.left(fits)) > label->width()) {
+        --fits;
+    }
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(label->palette().color(label->backgroundRole()));
+    QPainter painter(&image);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(label->foregroundRole()));
+    painter.drawText(QRect(0, 0, label->width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop | Qt::TextIncludeTrailingSpaces, text.left(fits));
+    return image.copy(0, 0, label->width(), metrics.height());
+}
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
 }  // namespace
 
 class TestShown : public QObject {
@@ -116,6 +161,11 @@ private slots:
 
     void captionsFitAsInSong_data();
     void captionsFitAsInSong();
+    void boxesFilledByTheProgramShowTheirStart();
+    void expressionLineFollowsTheTyping();
+    void panelLabelsKeepTheirBeginning_data();
+    void panelLabelsKeepTheirBeginning();
+    void accessibleNamesFollowTheShownText();
 };
 
 void TestShown::cleanup()
@@ -161,6 +211,103 @@ void TestShown::captionsFitAsInSong()
         }
     }
     QCOMPARE(wrong, QStringList());
+}
+
+void TestShown::boxesFilledByTheProgramShowTheirStart()
+{
+    CDialogDriver driver;
+    QVERIFY(driver.exposed);
+    driver.Type(QStringLiteral("2+"));
+    auto* result = driver.Item<QLineEdit>(IdResult);
+    QCOMPARE(result->text(), QStringLiteral("Expression Error: Oprand less!"));
+    // The message is wider than the box, so showing its end would show other characters here.
+    QVERIFY(result->fontMetrics().horizontalAdvance(result->text()) > result->width());
+    QCOMPARE(result->cursorPosition(), 0);
+    QVERIFY(ShowsBeginning(result));
+
+    driver.Type(QStringLiteral("x"));
+    QCOMPARE(driver.Rows(), 1);
+    QCOMPARE(driver.ValueBox(0)->cursorPosition(), 0);
+    QVERIFY(ShowsBeginning(driver.ValueBox(0)));
+
+    driver.Click(IdPositionCheck);
+    driver.Click(IdPositionCheck);
+    auto* cell = driver.Item<QLineEdit>(IdCellPosition);
+    QCOMPARE(cell->text(), QStringLiteral("A1"));
+    QCOMPARE(cell->cursorPosition(), 0);
+
+    // The help text opens at its first line, its first character at the top left.
+    auto* help = driver.Item<QPlainTextEdit>(IdHelp);
+    QCOMPARE(help->verticalScrollBar()->value(), 0);
+    QCOMPARE(help->cursorForPosition(QPoint(0, 0)).position(), 0);
+}
+
+// The user's own typing is never moved by the program: the caret stays where the user types,
+// and after "=" it goes to the end of the line, which shows its end.
+void TestShown::expressionLineFollowsTheTyping()
+{
+    CDialogDriver driver;
+    QVERIFY(driver.exposed);
+    QLineEdit* line = driver.Line();
+    const QString longSum = QStringLiteral("1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24");
+    driver.Type(longSum);
+    QCOMPARE(line->cursorPosition(), longSum.size());
+    line->setCursorPosition(2);
+    QTest::keyClicks(line, QStringLiteral("0"));
+    QCOMPARE(line->cursorPosition(), 3);
+    QCOMPARE(line->text(), QStringLiteral("1+02+3") + longSum.mid(5));
+
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral("="));
+    QCOMPARE(line->cursorPosition(), line->text().size());
+    line->grab();
+    const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(line->contentsRect().contains(caret.center()), "the caret after the last character is in view");
+}
+
+void TestShown::panelLabelsKeepTheirBeginning_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short, at the top right") << QStringLiteral("x");
+    QTest::newRow("longer than the box") << QStringLiteral("abcdfghijklmnopqrstuvwxyz");
+    QTest::newRow("Chinese, longer than the box") << QStringLiteral("长长长长长长长长长长长变量");
+}
+
+void TestShown::panelLabelsKeepTheirBeginning()
+{
+    QFETCH(QString, name);
+    CDialogDriver driver;
+    QVERIFY(driver.exposed);
+    driver.Commit(name + QStringLiteral("+1"));
+    QCOMPARE(driver.LabelTexts(), QStringList{name + QStringLiteral(" = ")});
+    QLabel* label = driver.Label(0);
+    const QImage expected = StaticFirstLine(label);
+    const QImage shown = label->grab().toImage().convertToFormat(expected.format());
+    QCOMPARE(shown.copy(expected.rect()), expected);
+}
+
+void TestShown::accessibleNamesFollowTheShownText()
+{
+    CDialogDriver driver;
+    QVERIFY(driver.exposed);
+    QWidget* layoutButton = driver.Item(IdExpandCollapse);
+    driver.Click(IdExpandCollapse);
+    QCOMPARE(AccessibleName(layoutButton), QStringLiteral(">>"));
+    driver.Click(IdExpandCollapse);
+    QCOMPARE(AccessibleName(layoutButton), QStringLiteral("<<"));
+    driver.Click(IdExpandCollapse);
+    driver.Click(IdCompactMode);
+    QCOMPARE(AccessibleName(layoutButton), QStringLiteral("<<"));
+
+    driver.Type(QStringLiteral("2*x+3"));
+    QCOMPARE(AccessibleName(driver.Item(IdResultLabel)), QStringLiteral("2*0.0000000000+3="));
+    QCOMPARE(AccessibleName(driver.Item(IdPanelTitle)), QString());
+    // The edit boxes keep the names of their captions; their texts are their values.
+    QCOMPARE(AccessibleName(driver.Item(IdResult)), QStringLiteral("自动计算结果:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(driver.Item(IdResult))->text(QAccessible::Value),
+             QStringLiteral("3.0000000000"));
+    QCOMPARE(AccessibleName(driver.ValueBox(0)), QStringLiteral("x = "));
+    QCOMPARE(AccessibleName(driver.Item(1)), QStringLiteral("退出"));
 }
 
 QTEST_MAIN(TestShown)
