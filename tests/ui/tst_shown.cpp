@@ -222,8 +222,8 @@ void TestShown::boxesFilledByTheProgramShowTheirStart()
     QCOMPARE(result->text(), QStringLiteral("Expression Error: Oprand less!"));
     // The message is wider than the box, so showing its end would show other characters here.
     QVERIFY(result->fontMetrics().horizontalAdvance(result->text()) > result->width());
-    QCOMPARE(result->cursorPosition(), 0);
     QVERIFY(ShowsBeginning(result));
+    QCOMPARE(result->cursorPosition(), 0);
 
     driver.Type(QStringLiteral("x"));
     QCOMPARE(driver.Rows(), 1);
