@@ -35,6 +35,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55)
     auto* text = new QLabel(QStringLiteral("计算器 3.0 版"), m_client);
     text->setObjectName(QStringLiteral("aboutText"));
     text->setTextFormat(Qt::PlainText);
+    // A static text starts at the top of its box.
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setGeometry(Units(40, 10, 64, 8));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -210,7 +210,15 @@ void TestShown::captionsFitAsInSong()
             wrong << QStringLiteral("%1 %2: %3 pixels cut").arg(c.id).arg(text).arg(cut);
         }
     }
-    QCOMPARE(wrong, QStringList());
+    CAboutDlg about(driver.dialog.get());
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto* aboutText = about.findChild<QLabel*>(QStringLiteral("aboutText"));
+    QVERIFY(FitsInSong(ControlKind::Static, aboutText->text(), aboutText->size(), aboutText->font().pixelSize()));
+    if (const int cut = InkCut(aboutText, ControlKind::Static); cut != 0) {
+        wrong << QStringLiteral("%1: %2 pixels cut").arg(aboutText->text()).arg(cut);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void TestShown::boxesFilledByTheProgramShowTheirStart()
