@@ -132,12 +132,13 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
         break;
     }
     case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(text, parent);
+        // One style for the check boxes of a dialog, owned by their parent.
         auto* style = parent->findChild<CCheckBoxStyle*>(QString(), Qt::FindDirectChildrenOnly);
         if (style == nullptr) {
             style = new CCheckBoxStyle;
             style->setParent(parent);
         }
+        auto* box = new QCheckBox(text, parent);
         box->setStyle(style);
         widget = box;
         break;

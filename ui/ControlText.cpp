@@ -20,8 +20,8 @@ void SetControlText(QWidget* control, const QString& text)
         box->horizontalScrollBar()->setValue(0);
         box->verticalScrollBar()->setValue(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        // A button's accessible name is its text unless one was given for a button that shows
-        // a bitmap instead of its caption.
+        // Qt announces a button by its text, so the name follows; a button that shows a bitmap
+        // instead keeps the name of its caption.
         button->setText(text);
     }
 }
