@@ -46,6 +46,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Opened from a skinned window, the box runs under a style sheet, and Qt then passes no font
+    // from a widget to its children: each control takes the dialog font itself.
+    for (QWidget* control : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->setFont(font());
+    }
     resize(m_client->size());
 }
 

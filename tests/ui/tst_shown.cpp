@@ -214,6 +214,7 @@ void TestShown::captionsFitAsInSong()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     auto* aboutText = about.findChild<QLabel*>(QStringLiteral("aboutText"));
+    QCOMPARE(aboutText->font(), driver.Item(IdResultLabel)->font());
     QVERIFY(FitsInSong(ControlKind::Static, aboutText->text(), aboutText->size(), aboutText->font().pixelSize()));
     if (const int cut = InkCut(aboutText, ControlKind::Static); cut != 0) {
         wrong << QStringLiteral("%1: %2 pixels cut").arg(aboutText->text()).arg(cut);
