@@ -13,6 +13,7 @@
 #include "CalcDlgDriver.h"
 #include "CalcDlgTemplate.h"
 #include "ControlText.h"
+#include "DialogFont.h"
 #include "CalcApp.h"
 #include "SkinKit.h"
 
@@ -159,6 +160,8 @@ class TestShown : public QObject {
 private slots:
     void cleanup();
 
+    void standInFontsHaveSongMetrics_data();
+    void standInFontsHaveSongMetrics();
     void captionsFitAsInSong_data();
     void captionsFitAsInSong();
     void boxesFilledByTheProgramShowTheirStart();
@@ -172,6 +175,29 @@ void TestShown::cleanup()
 {
     SkinKitExit();
     SkinIndex = 0;
+}
+
+void TestShown::standInFontsHaveSongMetrics_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("em");
+    QTest::newRow("dialog font, 9 points") << DialogFont() << 12;
+    QTest::newRow("the larger font, 18 pixels") << DialogLargeFont() << 18;
+}
+
+// The stand-in for 宋体 sets every CJK character one em wide and every other character half an
+// em, as 宋体 does; the layout of the dialog rests on these widths.
+void TestShown::standInFontsHaveSongMetrics()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, em);
+    const QFontMetrics metrics(font);
+    for (const QChar c : QStringLiteral("输入变量，")) {
+        QCOMPARE(metrics.horizontalAdvance(c), em);
+    }
+    for (const QChar c : QStringLiteral("0159.,:<>=xyAW ")) {
+        QCOMPARE(metrics.horizontalAdvance(c), em / 2);
+    }
 }
 
 void TestShown::captionsFitAsInSong_data()
