@@ -10,11 +10,11 @@
 #include <QScrollBar>
 
 #include "AboutDlg.h"
+#include "CalcApp.h"
 #include "CalcDlgDriver.h"
 #include "CalcDlgTemplate.h"
 #include "ControlText.h"
 #include "DialogFont.h"
-#include "CalcApp.h"
 #include "SkinKit.h"
 
 namespace {
@@ -38,9 +38,10 @@ int SongWidth(const QString& text, int em)
     return width;
 }
 
-// Whether 宋体 at `em` pixels shows the whole caption in a control of the original platform:
-// a check box keeps 13 pixels for its box and half a digit before its text, a push button
-// two pixels of edge on each side; a static text wraps between characters, one em a line.
+// Whether 宋体 at `em` pixels shows the whole caption in a control of the platform the dialog
+// was made for: a check box keeps 13 pixels for its box and half a digit before its text, a
+// push button two pixels of edge on each side; a static text wraps between characters, one em
+// a line.
 bool FitsInSong(ControlKind kind, const QString& text, QSize size, int em)
 {
     switch (kind) {
@@ -66,7 +67,6 @@ bool FitsInSong(ControlKind kind, const QString& text, QSize size, int em)
         return true;
     }
 }
-
 
 // How many pixels of text the control cuts off: its text drawn with room to spare (more width
 // on the side its text runs to, more height for the lines a static text wraps to), against what
