@@ -3,7 +3,8 @@
 
 Run it from anywhere; it rewrites the PNGs next to itself:
   icons/144.png (16x16) and icons/128.png (32x32), the calculator icon,
-  icons/numora-<N>.png, the same icon for the desktop's icon theme,
+  icons/numora-<N>.png (N = 16 to 256) and icons/numora.svg, the same icon for the desktop's
+  icon theme; the SVG is written from the same shapes that the PNGs are drawn from,
   bitmaps/137.png (32x32), a green tick,
   bitmaps/UPU|UPD|UPX|DOWNU|DOWND|DOWNX.png (26x24), the panel's arrow buttons.
 """
@@ -38,11 +39,13 @@ class Canvas:
             for x in range(max(0, x0), min(self.width, x1)):
                 self.blend(x, y, colour)
 
-    def shape(self, inside, colour, samples=4):
-        """Fills the area where inside(x, y) holds, antialiased by supersampling."""
+    def shape(self, inside, colour, samples=4, box=None):
+        """Fills the area where inside(x, y) holds, antialiased by supersampling; box, when
+        given, is (x0, y0, x1, y1) around the area."""
         step = 1.0 / samples
-        for y in range(self.height):
-            for x in range(self.width):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        for y in range(max(0, int(y0)), min(self.height, int(y1) + 1)):
+            for x in range(max(0, int(x0)), min(self.width, int(x1) + 1)):
                 hits = 0
                 for sy in range(samples):
                     for sx in range(samples):
@@ -58,7 +61,7 @@ class Canvas:
             cx = min(max(px, x0 + radius), x1 - radius)
             cy = min(max(py, y0 + radius), y1 - radius)
             return (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2
-        self.shape(inside, colour)
+        self.shape(inside, colour, box=(x0, y0, x1, y1))
 
     def polygon(self, points, colour, samples=4):
         def inside(px, py):
@@ -90,22 +93,44 @@ class Canvas:
             f.write(png)
 
 
+# The calculator icon on a 32-unit grid: a slate body with a green display and a grid of keys,
+# one of them orange. Each entry is (x0, y0, x1, y1, corner radius, colour, smallest size drawn).
+ICON_GRID = 32
+ICON_SHAPES = [
+    (3, 1, 29, 31, 4, (38, 50, 66, 255), 0),
+    (4, 2, 28, 30, 3.2, (58, 74, 96, 255), 0),
+    (6, 4, 26, 11, 1.5, (168, 214, 120, 255), 0),
+    (17, 7, 24, 8, 0, (40, 70, 30, 255), 32),
+] + [
+    (6 + col * 7, 13.5 + row * 5.7, 11.5 + col * 7, 17.5 + row * 5.7, 1.0,
+     (240, 150, 40, 255) if (row, col) == (2, 2) else (222, 228, 236, 255), 0)
+    for row in range(3) for col in range(3)
+]
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
 def calculator_icon(size):
-    """A slate calculator body with a green display and a grid of keys, one of them orange."""
     c = Canvas(size, size)
-    s = size / 32.0
-    c.rounded_rect(3 * s, 1 * s, 29 * s, 31 * s, 4 * s, (38, 50, 66, 255))
-    c.rounded_rect(4 * s, 2 * s, 28 * s, 30 * s, 3.2 * s, (58, 74, 96, 255))
-    c.rounded_rect(6 * s, 4 * s, 26 * s, 11 * s, 1.5 * s, (168, 214, 120, 255))
-    if size >= 32:
-        c.rect(round(17 * s), round(7 * s), round(24 * s), round(8 * s), (40, 70, 30, 255))
-    for row in range(3):
-        for col in range(3):
-            x = 6 + col * 7
-            y = 13.5 + row * 5.7
-            colour = (240, 150, 40, 255) if (row, col) == (2, 2) else (222, 228, 236, 255)
-            c.rounded_rect(x * s, y * s, (x + 5.5) * s, (y + 4) * s, 1.0 * s, colour)
+    s = size / float(ICON_GRID)
+    for x0, y0, x1, y1, radius, colour, smallest in ICON_SHAPES:
+        if size < smallest:
+            continue
+        if radius:
+            c.rounded_rect(x0 * s, y0 * s, x1 * s, y1 * s, radius * s, colour)
+        else:
+            c.rect(round(x0 * s), round(y0 * s), round(x1 * s), round(y1 * s), colour)
     return c
+
+
+def calculator_svg():
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+             % (ICON_GRID, ICON_GRID, ICON_GRID, ICON_GRID)]
+    for x0, y0, x1, y1, radius, (r, g, b, a), _ in ICON_SHAPES:
+        corner = ' rx="%g"' % radius if radius else ''
+        lines.append('  <rect x="%g" y="%g" width="%g" height="%g"%s fill="#%02x%02x%02x"/>'
+                     % (x0, y0, round(x1 - x0, 6), round(y1 - y0, 6), corner, r, g, b))
+    lines.append('</svg>')
+    return "\n".join(lines) + "\n"
 
 
 def green_tick():
@@ -162,8 +187,10 @@ def arrow_button(pointing_up, state):
 def main():
     calculator_icon(16).save(os.path.join(HERE, "icons", "144.png"))
     calculator_icon(32).save(os.path.join(HERE, "icons", "128.png"))
-    for size in (16, 32, 48, 128):
+    for size in ICON_SIZES:
         calculator_icon(size).save(os.path.join(HERE, "icons", "numora-%d.png" % size))
+    with open(os.path.join(HERE, "icons", "numora.svg"), "w") as f:
+        f.write(calculator_svg())
     green_tick().save(os.path.join(HERE, "bitmaps", "137.png"))
     for name, up in (("UP", True), ("DOWN", False)):
         for state in "UDX":

@@ -22,9 +22,11 @@ std::string ExecutableDirectory()
 NumoraCreateSheetBackendFn LoadEntryPoint()
 {
     // The module stays loaded for the life of the process: the UNO runtime keeps threads.
-    for (const std::string& directory : {ExecutableDirectory(), std::string(NUMORA_SHEET_MODULE_DIR)}) {
-        if (directory.empty())
-            continue;
+    // Beside the program in the build tree; in the private library directory once installed.
+    const std::string programDirectory = ExecutableDirectory();
+    if (programDirectory.empty())
+        return nullptr;
+    for (const std::string& directory : {programDirectory, programDirectory + "/" + NUMORA_SHEET_MODULE_SUBDIR}) {
         std::string path = directory + "/" + NUMORA_SHEET_MODULE_NAME;
         if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
             return reinterpret_cast<NumoraCreateSheetBackendFn>(dlsym(module, SheetBackendEntryPoint));

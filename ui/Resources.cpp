@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 
@@ -51,7 +52,20 @@ QIcon LoadResourceIcon(int id)
 {
     EnsureResources();
     const QPixmap picture = LoadPicture(QStringLiteral(":/ICON/%1").arg(id));
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    if (picture.isNull()) {
+        return {};
+    }
+    // Like a Windows icon file, an icon may carry further sizes, so that a desktop that shows it
+    // larger (the task switcher, a dock) gets a sharp picture.
+    QIcon icon(picture);
+    const QDir sizes(QStringLiteral(":/ICONSIZES/%1").arg(id));
+    for (const QString& name : sizes.entryList(QDir::Files)) {
+        const QPixmap larger = LoadPicture(sizes.filePath(name));
+        if (!larger.isNull()) {
+            icon.addPixmap(larger);
+        }
+    }
+    return icon;
 }
 
 QPixmap LoadResourceBitmap(int id)
