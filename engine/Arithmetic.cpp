@@ -49,14 +49,30 @@ double ConstantWithDecimals(double constant, double count)
 
 double CCalcEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)
 {
-    return ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber);
+    return RefuseNonFinite(ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber), op.text, arg.isNumber);
 }
 
 double CCalcEngine::ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right)
 {
     const double r = ReadNumber(right.text);
     const double l = ReadNumber(left.text);
-    return ApplyOperatorValue(op.text, l, r, right.isNumber);
+    return RefuseNonFinite(ApplyOperatorValue(op.text, l, r, right.isNumber), op.text, right.isNumber);
+}
+
+// A sum past the double range, a product of an infinite value box with zero and the like raise
+// no error in the library, but they are no result: an infinity is refused as an overflow, a NaN
+// as a domain error, through the hook as the library's own errors are.
+double CCalcEngine::RefuseNonFinite(double result, const std::string& name, std::int32_t isExpressionError)
+{
+    if (std::isfinite(result))
+        return result;
+    MathErrorRecord record;
+    record.type = std::isnan(result) ? 1 : 3;
+    record.name = name.c_str();
+    record.retval = result;
+    MathErrorHook(record);
+    TakeMathError(isExpressionError);
+    return record.retval;
 }
 
 double CCalcEngine::ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber)
@@ -213,20 +229,8 @@ double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, dou
             SetStatus(9, rightIsNumber, "Expression Error!");
             return FailureValue;
         }
-        const double product = FallingProduct(TruncateToInteger(left), TruncateToInteger(right));
-        if (std::isinf(product)) {
-            // Past the double range the product is refused like an overflow of the library.
-            MathErrorRecord record;
-            record.type = 3;
-            record.name = "nn";
-            record.arg1 = left;
-            record.arg2 = right;
-            record.retval = product;
-            MathErrorHook(record);
-            TakeMathError(rightIsNumber);
-            return record.retval;
-        }
-        return product;
+        // Past the double range the product is infinite, which the caller refuses as an overflow.
+        return FallingProduct(TruncateToInteger(left), TruncateToInteger(right));
     }
     return FailureValue;
 }

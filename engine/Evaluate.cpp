@@ -86,7 +86,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
                 SetStatus(12, 1, "Oprand is less!");
                 return false;
             }
-            const double result = ApplyFunctionValue(op.text, values[argument], isNumber[argument]);
+            const double result = RefuseNonFinite(ApplyFunctionValue(op.text, values[argument], isNumber[argument]),
+                                                  op.text, isNumber[argument]);
             values[argument] = RoundToPrecision(result);
             return true;
         }
@@ -99,7 +100,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
             SetStatus(12, 1, "Oprand less!");
             return false;
         }
-        const double result = ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]);
+        const double result = RefuseNonFinite(
+            ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]), op.text, isNumber[right]);
         values[right] = RoundToPrecision(result);
         next[argument] = argument + 1;
         return true;
@@ -126,5 +128,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
         SetStatus(12, 1, "Oprand is less or more!");
         return FailureValue;
     }
-    return values[findSurvivor(0)];
+    // Without operators the lone operand is the result, refused like one when it read as no
+    // finite number (a literal of hundreds of digits, a value box holding 1e999).
+    const std::size_t result = findSurvivor(0);
+    return RefuseNonFinite(values[result], {}, isNumber[result]);
 }

@@ -69,6 +69,10 @@ double FinishCall(const char* name, double arg1, double arg2, double result)
         type = 3;
     else if (((flags & FE_UNDERFLOW) && (error == ERANGE || tiny)) || (error == ERANGE && tiny))
         type = 4;
+    // An infinite or NaN argument gives a result of its kind without any report: it is an
+    // overflow or a domain error of the function all the same.
+    else if (!std::isfinite(result))
+        type = std::isnan(result) ? 1 : 3;
     if (type == 0)
         return result;
     MathErrorRecord record;

@@ -156,9 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the same status on a second evaluation");
     if (afterFirst.code == 0) {
         Require(SameValue(first, second), "the same value on a second evaluation");
-        const std::string text = FormatResultText(first);
-        Require(text.empty() ? !std::isfinite(ReadNumber(FormatValueText(first))) : IsResultText(text),
-            "a result text is a plain number");
+        // No infinity or NaN passes for a result: a success always has a plain number to show.
+        Require(std::isfinite(first), "a successful evaluation gives a finite number");
+        Require(IsResultText(FormatResultText(first)), "a result text is a plain number");
     }
 
     const std::string substituted = engine.GetSubstitutedExpression(values);

@@ -1,10 +1,12 @@
 #include "ExpressionRow.h"
+#include "MathError.h"
 #include "TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -101,37 +103,56 @@ TEST(Arithmetic, LargestFactorialIsFinite)
     EXPECT_NEAR(value / 7.257415615307994e306, 1.0, 1e-12);
 }
 
-// A sum or product past the double range is not a math error of the library: the infinity
-// travels as the value text "inf" and reads back as infinity; the result text is then empty.
-TEST(Arithmetic, NonFiniteIntermediateResultsTravelAsText)
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A result that is no finite number is refused: an infinity as an overflow, a NaN as a domain
+// error, with the flag of the entry the operation writes into (the right operand, or the
+// function's argument), and the evaluation goes on with the failure value.
+INSTANTIATE_TEST_SUITE_P(
+    NonFinite, Arithmetic,
+    ::testing::Values(
+        ExpressionRow{"10^308*10", 0, {}, "9999999", 3, 1, "Overflow range error.", "a product past the range"},
+        ExpressionRow{"x*x", 0, {1e200}, "9999999", 3, 0, "Overflow range error."},
+        ExpressionRow{"x+x", 0, {-1e308}, "9999999", 3, 0, "Overflow range error.", "negative infinity"},
+        ExpressionRow{"x*2", 0, {1e308}, "9999999", 3, 1, "Overflow range error.", "the flag of the right operand"},
+        ExpressionRow{"x*x+1", 0, {1e200}, "10000000", 3, 0, "Overflow range error.", "the evaluation goes on"},
+        ExpressionRow{"x*x-x*x", 0, {1e200}, "0", 3, 0, "Overflow range error.", "no inf - inf"},
+        ExpressionRow{"x-x", 0, {Inf}, "9999999", 1, 0, "Argument domain error.", "inf - inf is NaN"},
+        ExpressionRow{"x*0", 0, {Inf}, "9999999", 1, 1, "Argument domain error."},
+        ExpressionRow{"-x", 0, {Inf}, "9999999", 3, 0, "Overflow range error.", "a function: the argument's flag"},
+        ExpressionRow{"sin(x)", 0, {Inf}, "9999999", 1, 0, "Argument domain error."},
+        ExpressionRow{"int(x)+1", 0, {Inf}, "10000000", 3, 0, "Overflow range error."},
+        ExpressionRow{"1/x", 0, {NaN}, "9999999", 1, 0, "Argument domain error.", "NaN passes the divisor test"},
+        ExpressionRow{"log(x)", 0, {NaN}, "9999999", 1, 0, "Argument domain error."},
+        ExpressionRow{"sqrt(x)", 0, {NaN}, "9999999", 1, 0, "Argument domain error."},
+        ExpressionRow{"xnn3", 0, {NaN}, "9999999", 1, 1, "Argument domain error."},
+        ExpressionRow{"xround2", 0, {Inf}, "9999999", 3, 1, "Overflow range error."},
+        ExpressionRow{"x^2", 0, {Inf}, "9999999", 3, 1, "power function exception.Overflow range error.",
+                      "the library functions keep their prefix"},
+        ExpressionRow{"2^x", 0, {NaN}, "9999999", 1, 0, "power function exception.Argument domain error."},
+        ExpressionRow{"tan(x)", 0, {NaN}, "9999999", 1, 0, "tangent function exception.Argument domain error."},
+        ExpressionRow{"asin(x)", 0, {NaN}, "9999999", 1, 0, "arcsine function exception.Argument domain error."},
+        ExpressionRow{"x", 0, {Inf}, "9999999", 3, 0, "Overflow range error.", "a lone operand"},
+        ExpressionRow{"(x)", 0, {-Inf}, "9999999", 3, 0, "Overflow range error."},
+        ExpressionRow{"x", 0, {NaN}, "9999999", 1, 0, "Argument domain error."},
+        ExpressionRow{"1" + std::string(400, '0'), 0, {}, "9999999", 3, 1, "Overflow range error.",
+                      "a literal of 401 digits"},
+        ExpressionRow{"1" + std::string(400, '0') + "*0", 0, {}, "9999999", 1, 1, "Argument domain error."},
+        ExpressionRow{"xmax1", 0, {NaN}, "1", 0, 0, "Good!", "a finite result stays one"},
+        ExpressionRow{"pi(x)", 5, {Inf}, "3.14159"},
+        ExpressionRow{"atan(x)", 10, {-Inf}, "-1.5707963268"}));
+
+// The refusal sits in the operations themselves, so the text-reading forms refuse as well.
+TEST(Arithmetic, OperationsOnEntryTextsRefuseNonFiniteResults)
 {
-    PrecisionDigits = 10;
-    CCalcEngine engine;
-    engine.SetExpression("x*x");
-    const double overflow = engine.Evaluate(std::vector<double>{1e200});
-    EXPECT_TRUE(std::isinf(overflow));
-    EXPECT_EQ(engine.GetStatusCode(), 0);
-    EXPECT_EQ(FormatValueText(overflow), "inf");
-    EXPECT_EQ(FormatResultText(overflow), "");
-
-    engine.SetExpression("x*x-x*x");
-    const double undefined = engine.Evaluate(std::vector<double>{1e200});
-    EXPECT_TRUE(std::isnan(undefined));
-    EXPECT_EQ(engine.GetStatusCode(), 0);
-    EXPECT_EQ(FormatResultText(undefined), "");
-
-    // Comparisons with NaN fail, so sqrt, log and the divisor test let it through; int keeps it.
-    engine.SetExpression("int(sqrt(log(x*x-x*x)))/(x*x-x*x)");
-    EXPECT_TRUE(std::isnan(engine.Evaluate(std::vector<double>{1e200})));
-    EXPECT_EQ(engine.GetStatusCode(), 0);
-
-    engine.SetExpression("(x*x)nn(x*x)");
-    EXPECT_EQ(engine.Evaluate(std::vector<double>{1e200}), FailureValue);
-    EXPECT_EQ(engine.GetStatusCode(), 3);
-    engine.SetExpression("(x*x-x*x)nn3");
-    EXPECT_TRUE(std::isnan(engine.Evaluate(std::vector<double>{1e200})));
-    engine.SetExpression("pi(x*x-x*x)+(x*x)round(x*x-x*x)");
-    EXPECT_TRUE(std::isinf(engine.Evaluate(std::vector<double>{1e200})));
+    CTestEngine engine;
+    EXPECT_EQ(engine.ApplyOperator({"*", 1, 1, 0}, {"1e308", 1, 0}, {"10", 0, 0}), FailureValue);
+    EXPECT_EQ(engine.GetStatus().code, 3);
+    EXPECT_EQ(engine.GetStatus().isExpressionError, 0);
+    EXPECT_EQ(engine.ApplyFunction({"sqrt", 3, 0, 0}, {"nan", 1, 0}), FailureValue);
+    EXPECT_EQ(engine.GetStatusText(), "Expression Error: Argument domain error.");
+    EXPECT_EQ(MathErrorCode, 0);
 }
 
 TEST(Arithmetic, FunctionsReadTheirArgumentFromTheEntryText)

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, HostileExpression, ::testing::Values(
     ExpressionCase{"TenMegabytesOfSums", [] { return Repeat("1+", TenMegabytes / 2) + "1"; }, {}, 0,
         TenMegabytes / 2 + 1.0},
     ExpressionCase{"TenMegabyteName", [] { return std::string(TenMegabytes, 'A'); }, {2.5}, 0, 2.5},
-    ExpressionCase{"TenMegabyteNumber", [] { return std::string(TenMegabytes, '7'); }, {}, 0,
-        std::numeric_limits<double>::infinity()},
+    // Read as infinity, which is no result: an overflow.
+    ExpressionCase{"TenMegabyteNumber", [] { return std::string(TenMegabytes, '7'); }, {}, 3, 0},
     // The position in the message and the code pass 65,535 and stay exact.
     ExpressionCase{"ForbiddenByteAfterTenMegabytes", [] { return Repeat("1+", TenMegabytes / 2) + "1;"; }, {},
         -static_cast<std::int32_t>(TenMegabytes + 2), 0},
@@ -242,7 +242,9 @@ TEST_P(HostileValue, GivesAResultOrAStatusAndASubstitutedText)
             ASSERT_EQ(m_engine.m_variableCount, 1);
             const double value = m_engine.Evaluate({&x, 1});
             if (m_engine.GetStatusCode() == 0) {
+                // A success always has a number to show.
                 const std::string text = FormatResultText(value);
+                EXPECT_FALSE(text.empty());
                 EXPECT_EQ(text.find_first_not_of("-.0123456789"), std::string::npos) << text;
             } else {
                 EXPECT_FALSE(m_engine.GetStatusText().empty());

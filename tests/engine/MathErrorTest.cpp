@@ -113,11 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckedRow{"pow(10,400)", [] { return CheckedPow(10, 400); }, 3, "power function exception.Overflow range error.", 9999999.0},
         CheckedRow{"pow(-10,401)", [] { return CheckedPow(-10, 401); }, 3, "power function exception.Overflow range error.", 9999999.0},
         CheckedRow{"pow(10,-400)", [] { return CheckedPow(10, -400); }, 4, "power function exception.Underflow range error.", 0.0},
-        CheckedRow{"pow(nan,2)", [] { return CheckedPow(Nan, 2); }, 0, "", Nan},
-        CheckedRow{"pow(inf,2)", [] { return CheckedPow(Inf, 2); }, 0, "", Inf},
+        // A non-finite argument raises no flag, but its non-finite result is refused all the same.
+        CheckedRow{"pow(nan,2)", [] { return CheckedPow(Nan, 2); }, 1, "power function exception.Argument domain error.", 9999999.0},
+        CheckedRow{"pow(inf,2)", [] { return CheckedPow(Inf, 2); }, 3, "power function exception.Overflow range error.", 9999999.0},
+        CheckedRow{"pow(inf,-1)", [] { return CheckedPow(Inf, -1); }, 0, "", 0.0},
         CheckedRow{"asin(0.5)", [] { return CheckedAsin(0.5); }, 0, "", std::asin(0.5)},
         CheckedRow{"asin(2)", [] { return CheckedAsin(2); }, 1, "arcsine function exception.Argument domain error.", 9999999.0},
         CheckedRow{"acos(-1.5)", [] { return CheckedAcos(-1.5); }, 1, "arccosine function exception.Argument domain error.", 9999999.0},
+        CheckedRow{"asin(nan)", [] { return CheckedAsin(Nan); }, 1, "arcsine function exception.Argument domain error.", 9999999.0},
         CheckedRow{"acos(1)", [] { return CheckedAcos(1); }, 0, "", 0.0},
         CheckedRow{"tan(1)", [] { return CheckedTan(1); }, 0, "", std::tan(1.0)},
         CheckedRow{"tan(inf)", [] { return CheckedTan(Inf); }, 1, "tangent function exception.Argument domain error.", 9999999.0}));

@@ -2,6 +2,8 @@
 
 #include "NumberText.h"
 
+#include <cmath>
+
 double CTestEngine::ReferenceEvaluate(std::span<const double> values)
 {
     if (m_status.code != 0) {
@@ -37,8 +39,19 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
     std::vector<OperandEntry> operandHold;
     for (;;) {
         if (operatorWork.empty()) {
-            if (operandWork.size() == 1)
-                return ReadNumber(operandWork.back().text);
+            if (operandWork.size() == 1) {
+                // A lone operand that reads as no finite number is refused as a result would be.
+                const double value = ReadNumber(operandWork.back().text);
+                if (std::isnan(value)) {
+                    SetStatus(1, operandWork.back().isNumber, "Argument domain error.");
+                    return FailureValue;
+                }
+                if (std::isinf(value)) {
+                    SetStatus(3, operandWork.back().isNumber, "Overflow range error.");
+                    return FailureValue;
+                }
+                return value;
+            }
             SetStatus(12, 1, "Oprand is less or more!");
             return FailureValue;
         }

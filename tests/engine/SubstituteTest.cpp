@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         SubstituteRow{"logE1+speed", 5, {100, 1, 2}, "log100.00000+1.00000ee2.00000"},
         SubstituteRow{"\xe5\x80\xbc*2", 5, {3}, "3.00000*2"},
         SubstituteRow{"x", 5, {1e20}, "100000000000000000000.00000"},
-        SubstituteRow{"((a))^b", 5, {2, 3, 4}, "((2.00000))^3.00000"}));
+        SubstituteRow{"((a))^b", 5, {2, 3, 4}, "((2.00000))^3.00000"},
+        SubstituteRow{"x*2+y-z", 10,
+                      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()},
+                      "inf*2+(-inf)-nan"}));
 
 } // namespace

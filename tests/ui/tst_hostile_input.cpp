@@ -26,10 +26,10 @@ namespace {
 
 constexpr std::size_t HundredMegabytes = 100 * 1024 * 1024;
 
-// A result box shows nothing, a number (a non-finite value as its C-library word), or a status.
+// A result box shows nothing, a number (never a non-finite value's word), or a status.
 bool IsResultBoxText(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^-?([0-9]+(\\.[0-9]+)?|inf|nan)$"));
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     return text.isEmpty() || number.match(text).hasMatch() || text.startsWith(QStringLiteral("Expression Error: "))
         || text.startsWith(QStringLiteral("Evaluate Error: "));
 }
@@ -151,23 +151,25 @@ void TestHostileInput::valueBox_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");  // empty: any result text or status
-    QTest::newRow("1e999") << "1e999" << "inf";
-    QTest::newRow("-1e999") << "-1e999" << "-inf";
-    QTest::newRow("nan") << "nan" << "";
-    QTest::newRow("-0") << "-0" << "";
-    QTest::newRow("400 digits") << ("1" + QString(399, '0')) << "inf";
-    QTest::newRow("300 digits") << QString(300, '9') << "";
-    QTest::newRow("400 decimals") << ("0." + QString(398, '7')) << "";
-    QTest::newRow("denormal") << "4.9e-324" << "";
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("NUL") << QString(QChar(0)) << "";
-    QTest::newRow("invalid UTF-8 decoded") << QString::fromUtf8("\xFF\xFE" "5") << "";
+    QTest::addColumn<QString>("label");  // empty: not checked
+    QTest::newRow("1e999") << "1e999" << "Expression Error: Overflow range error." << "inf*2=";
+    QTest::newRow("-1e999") << "-1e999" << "Expression Error: Overflow range error." << "(-inf)*2=";
+    QTest::newRow("nan") << "nan" << "Expression Error: Argument domain error." << "nan*2=";
+    QTest::newRow("-0") << "-0" << "" << "";
+    QTest::newRow("400 digits") << ("1" + QString(399, '0')) << "Expression Error: Overflow range error." << "inf*2=";
+    QTest::newRow("300 digits") << QString(300, '9') << "" << "";
+    QTest::newRow("400 decimals") << ("0." + QString(398, '7')) << "" << "";
+    QTest::newRow("denormal") << "4.9e-324" << "" << "";
+    QTest::newRow("letters") << "abc" << "" << "";
+    QTest::newRow("NUL") << QString(QChar(0)) << "" << "";
+    QTest::newRow("invalid UTF-8 decoded") << QString::fromUtf8("\xFF\xFE" "5") << "" << "";
 }
 
 void TestHostileInput::valueBox()
 {
     QFETCH(QString, value);
     QFETCH(QString, shown);
+    QFETCH(QString, label);
     Paste(QStringLiteral("x*2+sqrt(x)+log(x)+xmod3+xnn2+pi(x)"));
     const auto& boxes = m_dialog->ValueBoxes().Controls();
     QCOMPARE(boxes.size(), std::size_t{1});
@@ -176,12 +178,15 @@ void TestHostileInput::valueBox()
     const QString result = Line(IdResult)->text();
     QVERIFY2(IsResultBoxText(result), qPrintable(result));
 
-    // The plain product as well, where nothing refuses the value.
+    // The plain product as well: only a result that is no finite number is refused, and the
+    // value still shows in the label as the value box read it.
     Paste(QStringLiteral("x*2"));
     m_dialog->ValueBoxes().Controls()[0]->setText(value);
     QTest::mouseClick(m_dialog->GetDlgItem(IdCompute), Qt::LeftButton);
     if (!shown.isEmpty())
         QCOMPARE(Line(IdResult)->text(), shown);
+    if (!label.isEmpty())
+        QCOMPARE(m_dialog->GetDlgItem(IdResultLabel)->property("text").toString(), label);
     QVERIFY2(IsResultBoxText(Line(IdResult)->text()), qPrintable(Line(IdResult)->text()));
     QVERIFY(m_dialog->isVisible());
 }

@@ -253,8 +253,8 @@ void TestMonkey::randomSteps()
     });
     answer.start();
 
-    // A value text of a non-finite value is its C-library word.
-    const QRegularExpression number(QStringLiteral("^-?([0-9]+(\\.[0-9]+)?|inf|nan)$"));
+    // A number, never a non-finite value's word: that is refused with a status.
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     auto* result = monkey.Widget<QLineEdit>(IdResult);
     const int precisionIds[] = {IdPrecision5, IdPrecision10, IdPrecision15};
     const int precisionDigits[] = {5, 10, 15};
