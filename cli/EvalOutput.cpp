@@ -45,6 +45,8 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     AppendInteger(out, PrecisionDigits);
     AppendKey(out, "code");
     AppendInteger(out, status.code);
+    AppendKey(out, "ok");
+    out += status.code == 0 ? "true" : "false";
     AppendKey(out, "isExpressionError");
     AppendInteger(out, status.isExpressionError);
     AppendKey(out, "message");
@@ -53,8 +55,12 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     AppendJsonString(out, engine.GetStatusText());
     AppendKey(out, "display");
     AppendJsonString(out, DisplayText(engine, value));
+    // After a fault the engine returns its failure value, which is no result.
     AppendKey(out, "value");
-    AppendJsonNumber(out, value);
+    if (status.code == 0)
+        AppendJsonNumber(out, value);
+    else
+        out += "null";
     AppendKey(out, "valueText");
     AppendJsonString(out, FormatValueText(value));
     AppendKey(out, "variables");

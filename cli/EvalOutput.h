@@ -15,5 +15,5 @@ std::string DisplayText(const CCalcEngine& engine, double value);
 void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value);
 
 // Appends one JSON object and a line feed for the engine's expression, evaluated with values
-// to value.
+// to value: "ok" tells whether the status code is 0, and "value" is null when it is not.
 void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const double> values, double value);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <getopt.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,17 +18,22 @@
 namespace {
 
 constexpr const char* HelpText =
-    "Usage: numora-eval [-p 5|10|15] [--json] [--] [EXPRESSION [VALUE...]]\n"
+    "Usage: numora-eval [-j] [-p 5|10|15] [--] [EXPRESSION [VALUE...]]\n"
     "Evaluates EXPRESSION with Numora's engine and prints what the calculator's result box\n"
     "would show. The VALUEs go to the expression's variables in the order in which they\n"
     "first appear. Without EXPRESSION, or with - in its place, reads one expression per\n"
-    "line from standard input and evaluates each with the VALUEs that follow the -.\n"
+    "line from standard input and evaluates each with the VALUEs that follow the -; a blank\n"
+    "line is answered with a blank line.\n"
     "\n"
-    "  -p 5|10|15  decimals that every intermediate value is rounded to (default 10)\n"
-    "  --json      one JSON object per expression instead of the result text\n"
-    "  --          ends the options, for an expression that begins with -\n"
-    "  --help      shows this help\n"
-    "  --version   shows the version\n"
+    "  -p, --precision=N  decimals that every intermediate value is rounded to: 5, 10 or 15\n"
+    "                     (default 10)\n"
+    "  -j, --json         one JSON object per expression instead of the result text\n"
+    "  -h, --help         shows this help\n"
+    "  -V, --version      shows the version\n"
+    "  --                 ends the options, for an expression that begins with -\n"
+    "\n"
+    "The options end at the first EXPRESSION; one that begins with a minus sign and a digit\n"
+    "or a point, such as -3+5, needs no --.\n"
     "\n"
     "Exit status: 0 when every expression evaluated without a fault, 1 when any had one,\n"
     "2 for a usage error.\n";
@@ -48,41 +54,72 @@ int UsageError(const std::string& message)
     return ExitUsage;
 }
 
+// A negative number such as -3+5 or -.5*x is an expression, never a cluster of options.
+bool IsSignedNumber(std::string_view arg)
+{
+    return arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+}
+
+// The long option as written on the command line, without a value given with "=".
+std::string LongOptionName(std::string_view arg)
+{
+    return std::string(arg.substr(0, arg.find('=')));
+}
+
+constexpr option LongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"precision", required_argument, nullptr, 'p'},
+    {"json", no_argument, nullptr, 'j'},
+    {nullptr, 0, nullptr, 0},
+};
+
 // Fills options from the command line; returns the exit status when the program is done
 // already (help, version or a usage error).
 std::optional<int> ParseArguments(int argc, char** argv, Options& options)
 {
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--") {
-            ++i;
+    // "+": the options end at the first operand, whatever POSIXLY_CORRECT says, so that the
+    // VALUEs after an expression are never taken for options. ":": the errors are reported
+    // here, in one line.
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        if (optind < argc && IsSignedNumber(argv[optind]))
             break;
-        }
-        if (arg == "--help") {
+        const int c = getopt_long(argc, argv, "+:hVp:j", LongOptions, nullptr);
+        if (c == -1)
+            break;
+        switch (c) {
+        case 'h':
             std::fputs(HelpText, stdout);
             return ExitGood;
-        }
-        if (arg == "--version") {
+        case 'V':
             std::printf("numora-eval %s\n", NumoraVersion);
             return ExitGood;
-        }
-        if (arg == "--json") {
+        case 'j':
             options.json = true;
-        } else if (arg == "-p") {
-            if (++i == argc)
-                return UsageError("-p needs a precision: 5, 10 or 15");
-            const std::string_view digits = argv[i];
+            break;
+        case 'p': {
+            const std::string_view digits = optarg;
             if (digits != "5" && digits != "10" && digits != "15")
-                return UsageError("-p takes 5, 10 or 15, not '" + std::string(digits) + "'");
+                return UsageError("the precision is 5, 10 or 15, not '" + std::string(digits) + "'");
             options.precision = digits == "5" ? 5 : digits == "10" ? 10 : 15;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + std::string(arg) +
-                              "'; put -- before an expression that begins with -");
-        } else {
             break;
         }
+        case ':':
+            return UsageError("-p (--precision) needs a precision: 5, 10 or 15");
+        default:
+            // An unknown long option leaves optopt 0; a known one given a value it does not take
+            // leaves its letter; an unknown letter leaves itself.
+            if (optopt == 0)
+                return UsageError("unknown option '" + LongOptionName(argv[optind - 1]) + "'");
+            if (optopt == 'h' || optopt == 'V' || optopt == 'j')
+                return UsageError("option '" + LongOptionName(argv[optind - 1]) + "' takes no value");
+            return UsageError(std::string("unknown option '-") + static_cast<char>(optopt) +
+                              "'; put -- before an expression that begins with -");
+        }
     }
+    int i = optind;
     if (i < argc) {
         options.expression = argv[i];
         options.readStdin = options.expression == "-";
@@ -95,6 +132,11 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
 // Evaluates one expression and writes its answer; false when the engine reported a fault.
 bool Answer(CCalcEngine& engine, std::string_view expression, const Options& options, std::string& out)
 {
+    // As the window leaves its result box empty for an empty expression line.
+    if (expression.empty()) {
+        std::fputc('\n', stdout);
+        return true;
+    }
     engine.SetExpression(expression);
     const double value = engine.Evaluate(options.values);
     out.clear();
