@@ -67,6 +67,8 @@ private slots:
     void pastedText_data();
     void pastedText();
     void everyPastedByte();
+    void nonFiniteResult_data();
+    void nonFiniteResult();
     void valueBox_data();
     void valueBox();
 
@@ -145,6 +147,25 @@ void TestHostileInput::everyPastedByte()
         }
     }
     QVERIFY(m_dialog->isVisible());
+}
+
+// A result past the double range used to leave the result box empty, as if all was well.
+void TestHostileInput::nonFiniteResult_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("product past the range") << "10^308*10" << "Expression Error: Overflow range error.";
+    QTest::newRow("401 digits") << ("1" + QString(400, '0')) << "Expression Error: Overflow range error.";
+    QTest::newRow("401 digits times 0") << ("1" + QString(400, '0') + "*0") << "Expression Error: Argument domain error.";
+    QTest::newRow("finite near the end of the range") << "10^308+10^307" << ("11" + QString(307, '0'));
+}
+
+void TestHostileInput::nonFiniteResult()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Paste(text);
+    QCOMPARE(Line(IdResult)->text(), shown);
 }
 
 void TestHostileInput::valueBox_data()
