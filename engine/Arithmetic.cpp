@@ -49,26 +49,26 @@ double ConstantWithDecimals(double constant, double count)
 
 double CCalcEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)
 {
-    return RefuseNonFinite(ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber), op.text, arg.isNumber);
+    const double result = ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber);
+    return RefuseNonFinite(result, op.text.c_str(), arg.isNumber);
 }
 
 double CCalcEngine::ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right)
 {
     const double r = ReadNumber(right.text);
     const double l = ReadNumber(left.text);
-    return RefuseNonFinite(ApplyOperatorValue(op.text, l, r, right.isNumber), op.text, right.isNumber);
+    const double result = ApplyOperatorValue(op.text, l, r, right.isNumber);
+    return RefuseNonFinite(result, op.text.c_str(), right.isNumber);
 }
 
 // A sum past the double range, a product of an infinite value box with zero and the like raise
 // no error in the library, but they are no result: an infinity is refused as an overflow, a NaN
 // as a domain error, through the hook as the library's own errors are.
-double CCalcEngine::RefuseNonFinite(double result, const std::string& name, std::int32_t isExpressionError)
+double CCalcEngine::RefuseResult(double result, const char* name, std::int32_t isExpressionError)
 {
-    if (std::isfinite(result))
-        return result;
     MathErrorRecord record;
     record.type = std::isnan(result) ? 1 : 3;
-    record.name = name.c_str();
+    record.name = name;
     record.retval = result;
     MathErrorHook(record);
     TakeMathError(isExpressionError);

@@ -2,6 +2,7 @@
 // evaluated on demand with values for its variables. No I/O, no toolkit, no exceptions.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -90,9 +91,13 @@ protected:
     double ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber);
     double ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber);
 
-    // result itself when it is finite; otherwise the failure value, with the overflow (infinity)
+    // The result itself when it is finite; otherwise the failure value, with the overflow (infinity)
     // or domain error (NaN) of the operation called name taken into the status.
-    double RefuseNonFinite(double result, const std::string& name, std::int32_t isExpressionError);
+    double RefuseNonFinite(double result, const char* name, std::int32_t isExpressionError)
+    {
+        return std::isfinite(result) ? result : RefuseResult(result, name, isExpressionError);
+    }
+    double RefuseResult(double result, const char* name, std::int32_t isExpressionError);
 
     void SetStatus(std::int32_t code, std::int32_t isExpressionError, std::string message);
     void TakeMathError(std::int32_t isExpressionError);

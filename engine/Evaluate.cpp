@@ -87,7 +87,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
                 return false;
             }
             const double result = RefuseNonFinite(ApplyFunctionValue(op.text, values[argument], isNumber[argument]),
-                                                  op.text, isNumber[argument]);
+                                                  op.text.c_str(), isNumber[argument]);
             values[argument] = RoundToPrecision(result);
             return true;
         }
@@ -101,7 +101,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
             return false;
         }
         const double result = RefuseNonFinite(
-            ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]), op.text, isNumber[right]);
+            ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]), op.text.c_str(),
+            isNumber[right]);
         values[right] = RoundToPrecision(result);
         next[argument] = argument + 1;
         return true;
@@ -131,5 +132,5 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
     // Without operators the lone operand is the result, refused like one when it read as no
     // finite number (a literal of hundreds of digits, a value box holding 1e999).
     const std::size_t result = findSurvivor(0);
-    return RefuseNonFinite(values[result], {}, isNumber[result]);
+    return RefuseNonFinite(values[result], "", isNumber[result]);
 }
