@@ -32,8 +32,8 @@ constexpr const char* HelpText =
     "  -V, --version      shows the version\n"
     "  --                 ends the options, for an expression that begins with -\n"
     "\n"
-    "The options end at the first EXPRESSION; one that begins with a minus sign and a digit\n"
-    "or a point, such as -3+5, needs no --.\n"
+    "The options end at the first EXPRESSION; put -- before one that begins with -,\n"
+    "such as -3+5.\n"
     "\n"
     "Exit status: 0 when every expression evaluated without a fault, 1 when any had one,\n"
     "2 for a usage error.\n";
@@ -52,12 +52,6 @@ int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "numora-eval: %s (see numora-eval --help)\n", message.c_str());
     return ExitUsage;
-}
-
-// A negative number such as -3+5 or -.5*x is an expression, never a cluster of options.
-bool IsSignedNumber(std::string_view arg)
-{
-    return arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
 }
 
 // The long option as written on the command line, without a value given with "=".
@@ -84,8 +78,6 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
     opterr = 0;
     optind = 1;
     for (;;) {
-        if (optind < argc && IsSignedNumber(argv[optind]))
-            break;
         const int c = getopt_long(argc, argv, "+:hVp:j", LongOptions, nullptr);
         if (c == -1)
             break;

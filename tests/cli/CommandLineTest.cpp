@@ -145,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTest,
                     ExitCase{"ValueForAFlag", {"--json=1", "1"}, "", 2},
                     ExitCase{"UnknownShortOption", {"-x"}, "", 2},
                     ExitCase{"UnknownLetterInACluster", {"-jx", "1"}, "", 2},
-                    ExitCase{"SignedNameWithoutDoubleDash", {"-x+1"}, "", 2}),
+                    ExitCase{"SignedNameWithoutDoubleDash", {"-x+1"}, "", 2},
+                    // An expression that begins with - needs the -- before it.
+                    ExitCase{"SignedNumberWithoutDoubleDash", {"-3+5"}, "", 2},
+                    ExitCase{"SignedNumberAfterOptions", {"-p", "5", "-2/3"}, "", 2},
+                    ExitCase{"SignedPointWithoutDoubleDash", {"-.5*2", "3"}, "", 2}),
     [](const testing::TestParamInfo<ExitCase>& c) { return std::string(c.param.name); });
 
 struct OptionCase {
@@ -182,10 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionSpellingTest,
                     OptionCase{"Clustered", {"-jp15", "1"}, "{\"expression\":\"1\",\"precision\":15,"},
                     OptionCase{"DoubleDash", {"--", "-3+5"}, "2\n"},
                     OptionCase{"DoubleDashBeforeSignedName", {"--", "-x", "4"}, "-4.0000000000\n"},
-                    // A minus sign and a digit or point begin an expression: no option has a digit.
-                    OptionCase{"SignedNumber", {"-3+5"}, "2\n"},
-                    OptionCase{"SignedNumberAfterOptions", {"-p", "5", "-2/3"}, "-0.66667\n"},
-                    OptionCase{"SignedPointName", {"-.5*2", "3"}, "-6.0000000000\n"},
+                    OptionCase{"DoubleDashAfterOptions", {"-p", "5", "--", "-2/3"}, "-0.66667\n"},
                     // The options end at the expression: what follows are VALUEs, as written.
                     OptionCase{"OptionsAfterTheExpressionAreValues", {"x+y", "-p", "5"}, "5.0000000000\n"}),
     [](const testing::TestParamInfo<OptionCase>& c) { return std::string(c.param.name); });
