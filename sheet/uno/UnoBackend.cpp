@@ -6,7 +6,10 @@
 #include <mutex>
 #include <thread>
 
+#include <com/sun/star/awt/XExtendedToolkit.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XUserInputInterception.hpp>
+#include <com/sun/star/awt/XWindowPeer.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
@@ -357,9 +360,26 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     } forget{*this};
 
     uno::Reference<sheet::XRangeSelectionListener> listener(waiter.get());
-    uno::Reference<lang::XEventListener> closing(static_cast<lang::XEventListener*>(waiter.get()));
+    uno::Reference<lang::XEventListener> closing(static_cast<sheet::XRangeSelectionListener*>(waiter.get()));
+    // The office's keys (its range dialog is a window of its own) and the document's clicks
+    // tell an Escape from a choice.
+    uno::Reference<awt::XKeyHandler> keys(waiter.get());
+    uno::Reference<awt::XMouseClickHandler> clicks(waiter.get());
+    uno::Reference<frame::XFrame> frame = workbook.controller->getFrame();
+    uno::Reference<awt::XWindowPeer> peer(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
+    uno::Reference<awt::XExtendedToolkit> toolkit(peer.is() ? peer->getToolkit() : nullptr, uno::UNO_QUERY);
+    uno::Reference<awt::XUserInputInterception> interception(workbook.controller, uno::UNO_QUERY);
     if (bridge.is())
         bridge->addEventListener(closing);
+    // The toolkit's key handlers are the one way to see the keys of the office's own dialogs;
+    // the interface is marked deprecated in the API, yet served by every office since 2003.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (toolkit.is())
+        toolkit->addKeyHandler(keys);
+#pragma GCC diagnostic pop
+    if (interception.is())
+        interception->addMouseClickHandler(clicks);
     selection->addRangeSelectionListener(listener);
     selection->startRangeSelection(arguments);
 
@@ -370,6 +390,13 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     if (outcome == CUnoWaiter::Outcome::TimedOut)
         selection->abortRangeSelection();
     selection->removeRangeSelectionListener(listener);
+    if (interception.is())
+        interception->removeMouseClickHandler(clicks);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (toolkit.is())
+        toolkit->removeKeyHandler(keys);
+#pragma GCC diagnostic pop
     if (bridge.is())
         bridge->removeEventListener(closing);
     if (outcome == CUnoWaiter::Outcome::TimedOut)

@@ -3,6 +3,7 @@
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
      | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
      | type:G12:SECONDS (a visible office: after a pause, replaces the focused text with G12 and presses Enter)
+     | escape:G12:SECONDS (the same, but presses Escape; with no text, Escape alone)
 Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
 """
 import os
@@ -82,7 +83,7 @@ def xtest():
     return xlib, test, xlib.XOpenDisplay(None)
 
 
-def type_text(text, pause):
+def type_text(text, pause, last="Return"):
     xlib, test, display = xtest()
     time.sleep(pause)
 
@@ -99,10 +100,11 @@ def type_text(text, pause):
         xlib.XFlush(display)
         time.sleep(0.05)
 
-    press("a", "Control_L")
+    if text:
+        press("a", "Control_L")
     for c in text:
         press(c, "Shift_L") if c.isupper() else press(c)
-    press("Return")
+    press(last)
 
 
 def click(controller, where, pause):
@@ -180,6 +182,10 @@ def main():
         elif name == "type":
             text, _, pause = argument.partition(":")
             type_text(text, float(pause or "0"))
+            print("ok")
+        elif name == "escape":
+            text, _, pause = argument.partition(":")
+            type_text(text, float(pause or "0"), "Escape")
             print("ok")
         elif name == "sheetname":
             print(sheet.getName())

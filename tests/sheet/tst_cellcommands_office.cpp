@@ -249,6 +249,21 @@ private slots:
             QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
             QVERIFY2(user.exitCode() == 0, user.readAll().constData());
         };
+        // Escape is a cancel, whether the dialog still holds its first address or one typed
+        // since: the box is emptied, and the next write points at no cell instead of that one.
+        for (const char* escape : {"escape::3", "escape:G12:3"}) {
+            m_ui->SetText(IdCellPosition, "B7");
+            point(escape);
+            QCOMPARE(m_ui->messages, QStringList{});
+            QCOMPARE(m_ui->Text(IdCellPosition), QString());
+        }
+        m_ui->TypeExpression("5*5");
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages.size(), 1);
+        m_ui->messages.clear();
+        QCOMPARE(Cell(office, "A1").at(2), QString("EMPTY"));
+        QCOMPARE(Cell(office, "G12").at(2), QString("EMPTY"));
+
         point("type:G12:3");
         QCOMPARE(m_ui->messages, QStringList{});
         QCOMPARE(m_ui->Text(IdCellPosition), QString("G12"));
