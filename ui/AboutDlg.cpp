@@ -51,7 +51,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55)
     for (QWidget* control : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         control->setFont(font());
     }
-    resize(m_client->size());
+    setFixedSize(m_client->size());
 }
 
 QWidget* CAboutDlg::GetDlgItem(int id) const

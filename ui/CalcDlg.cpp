@@ -162,7 +162,9 @@ CCalcDlg::CCalcDlg(QWidget* parent)
     setFont(DialogFont());
     CreateControls();
     ConnectMessageMap();
-    resize(m_client->size());
+    // A dialog frame: no window manager offers to resize, maximise or fill the screen with
+    // it; only the layout commands change its size.
+    setFixedSize(m_client->size());
 }
 
 CCalcDlg::~CCalcDlg() = default;
@@ -312,6 +314,12 @@ void CCalcDlg::OnSysCommand(int commandId)
         showNormal();
         break;
     case ScMove:
+        if (!CanPlaceWindows()) {
+            if (QWindow* handle = windowHandle()) {
+                handle->startSystemMove();
+            }
+            break;
+        }
         // Moving from the menu: the window follows the mouse until the next click.
         m_ownMove = true;
         m_moveOffset = QCursor::pos() - frameGeometry().topLeft();
@@ -344,7 +352,7 @@ void CCalcDlg::OnLButtonDown(const QPoint& point)
 {
     // The move starts once the mouse moves, so that a double click still reaches the dialog.
     m_moveArmed = true;
-    m_movePressGlobal = mapToGlobal(point);
+    m_movePressPoint = point;
 }
 
 void CCalcDlg::OnLButtonDblClk(const QPoint&)
@@ -364,6 +372,7 @@ void CCalcDlg::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
+        m_movePressGlobal = event->globalPosition().toPoint();
         OnLButtonDown(event->position().toPoint());
     }
     QDialog::mousePressEvent(event);
@@ -379,12 +388,21 @@ void CCalcDlg::mouseMoveEvent(QMouseEvent* event)
     if (m_moveArmed && (event->buttons() & Qt::LeftButton) &&
         (global - m_movePressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
         m_moveArmed = false;
-        QWindow* handle = windowHandle();
-        if (!handle || !handle->startSystemMove()) {
-            m_ownMove = true;
-            m_moveOffset = m_movePressGlobal - frameGeometry().topLeft();
-            move(global - m_moveOffset);
+        if (!CanPlaceWindows()) {
+            // The compositor moves the window from here on, the pointer's way since the press
+            // aside: a Wayland client cannot place its own window.
+            if (QWindow* handle = windowHandle()) {
+                handle->startSystemMove();
+            }
+            return;
         }
+        // The window follows the pointer itself, with or without a window manager, so that the
+        // grabbed point stays under it from the press on.
+        // The offset from the frame's corner comes from the press itself: what Qt knows of the
+        // window's place on the screen may be late under a window manager.
+        m_ownMove = true;
+        m_moveOffset = m_movePressPoint + (geometry().topLeft() - frameGeometry().topLeft());
+        move(global - m_moveOffset);
         return;
     }
     QDialog::mouseMoveEvent(event);

@@ -106,6 +106,7 @@ private:
     bool m_moveArmed = false;
     bool m_ownMove = false;
     QPoint m_movePressGlobal;
+    QPoint m_movePressPoint;
     QPoint m_moveOffset;
 
     // Members of the dialog, in the order of its data model.

@@ -1,6 +1,15 @@
 #include "DialogBase.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+
 #include "SkinKit.h"
+
+bool CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 CDialogBase::CDialogBase(QWidget* parent, QSize clientSize) : QDialog(parent), m_client(new QWidget(this))
 {
@@ -21,4 +30,17 @@ void CDialogBase::resizeEvent(QResizeEvent* event)
 {
     SkinKitPlaceClient(this, m_client);
     QDialog::resizeEvent(event);
+}
+
+void CDialogBase::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    static constexpr Qt::WindowStates refused = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & refused)) {
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & refused) {
+                setWindowState(windowState() & ~refused);
+            }
+        });
+    }
 }

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QSize>
 
+// False where the platform places top-level windows and ignores a client's moves (Wayland).
+bool CanPlaceWindows();
+
 class CDialogBase : public QDialog {
 public:
     // clientSize: the template's size in pixels.
@@ -17,6 +20,9 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A dialog frame is not made full screen or maximised: a window manager that does so
+    // anyway (openbox offers full screen to every normal window) is answered with the normal state.
+    void changeEvent(QEvent* event) override;
 
     QWidget* m_client = nullptr;
 

@@ -53,7 +53,12 @@ void AttachSkin(QDialog* dialog)
     frame->show();
     kit.frames.emplace_back(frame);
     if (client) {
-        dialog->resize(clientSize.grownBy(frame->Margins()));
+        const QSize outer = clientSize.grownBy(frame->Margins());
+        if (dialog->minimumSize() == dialog->maximumSize()) {
+            dialog->setFixedSize(outer);
+        } else {
+            dialog->resize(outer);
+        }
         SkinKitPlaceClient(dialog, client);
     }
 }

@@ -151,7 +151,7 @@ void StartUpTest::clientAreaFollowsResize()
     ChooseSkin(dir.path().toStdString());
     const auto dialog = OpenDialog();
     const QPoint corner = dialog->pos();
-    dialog->resize(outer);
+    dialog->setFixedSize(outer);
     QTRY_COMPARE(dialog->size(), outer);
     const QMargins m = SkinKitFrameMargins(dialog.get()).value_or(QMargins());
     QCOMPARE(dialog->ClientArea()->geometry(),
