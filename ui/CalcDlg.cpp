@@ -288,8 +288,24 @@ bool CCalcDlg::OnInitDialog()
         GetDlgItem(id)->setFont(m_font);
     }
     SetItemText(IdPanelTitle, QStringLiteral("变量赋值区"));
-    m_editExpression->setFocus();
+    // Under Wayland only the compositor activates a window. A caret drawn before that asks
+    // the input method of a seat that may not exist (Qt 6.4's plugin then crashes), so there
+    // the expression line takes the focus once the window is active.
+    if (CanPlaceWindows()) {
+        m_editExpression->setFocus();
+    } else {
+        m_focusWhenActive = true;
+    }
     return true;
+}
+
+void CCalcDlg::changeEvent(QEvent* event)
+{
+    CDialogBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_focusWhenActive && isActiveWindow()) {
+        m_focusWhenActive = false;
+        m_editExpression->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void CCalcDlg::OnOK()

@@ -83,6 +83,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -107,6 +108,7 @@ private:
     bool m_ownMove = false;
     QPoint m_movePressGlobal;
     QPoint m_movePressPoint;
+    bool m_focusWhenActive = false;
     QPoint m_moveOffset;
 
     // Members of the dialog, in the order of its data model.
