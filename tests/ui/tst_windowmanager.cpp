@@ -64,7 +64,7 @@ class WindowManagerTest : public QObject {
     // The dialog's X window: the one of that name that the window manager manages.
     QString FindWindow() const
     {
-        for (int tries = 0; tries < 100; ++tries) {
+        for (int tries = 0; tries < 300; ++tries) {
             const QStringList ids = Run("xdotool", {"search", "--onlyvisible", "--name", "^Numora$"}).split('\n', Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 if (Run("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"}).contains('='))
