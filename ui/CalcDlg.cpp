@@ -23,6 +23,7 @@
 #include "CalcDlgTemplate.h"
 #include "ControlText.h"
 #include "DialogFont.h"
+#include "ExpressionEdit.h"
 #include "NumberText.h"
 #include "Resources.h"
 #include "SkinKit.h"
@@ -95,6 +96,11 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
     }
     case ControlKind::Edit:
     case ControlKind::ReadOnlyEdit: {
+        if (c.id == IdExpression) {
+            // The expression line takes texts of any length; its cost follows what is on screen.
+            widget = new CExpressionEdit(parent);
+            break;
+        }
         auto* edit = new QLineEdit(text, parent);
         edit->setMaxLength(std::numeric_limits<int>::max());
         if (c.kind == ControlKind::ReadOnlyEdit) {
@@ -206,7 +212,7 @@ void CCalcDlg::CreateControls()
         (*it)->raise();
     }
 
-    m_editExpression = static_cast<QLineEdit*>(GetDlgItem(IdExpression));
+    m_editExpression = static_cast<CExpressionEdit*>(GetDlgItem(IdExpression));
     m_editResult = static_cast<QLineEdit*>(GetDlgItem(IdResult));
     m_editCell = static_cast<QLineEdit*>(GetDlgItem(IdCellPosition));
     m_btnCompute = static_cast<QPushButton*>(GetDlgItem(IdCompute));
@@ -241,7 +247,7 @@ void CCalcDlg::ConnectMessageMap()
     // WM_PAINT arrives as paintEvent; nothing asks for a drag icon on Linux.
     connect(button(IdGrabVariableNames), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
     connect(button(IdCompute), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
-    connect(m_editExpression, &QLineEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
+    connect(m_editExpression, &CExpressionEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
     connect(button(IdPanelUp), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelUp);
     connect(button(IdPanelDown), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelDown);
     // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK arrive as mousePressEvent and mouseDoubleClickEvent.

@@ -23,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class CBitmapButton;
+class CExpressionEdit;
 
 class CCalcDlg : public CDialogBase {
     Q_OBJECT
@@ -112,7 +113,7 @@ private:
     QPoint m_moveOffset;
 
     // Members of the dialog, in the order of its data model.
-    QLineEdit* m_editExpression = nullptr;
+    CExpressionEdit* m_editExpression = nullptr;
     QLineEdit* m_editResult = nullptr;
     QLineEdit* m_editCell = nullptr;
     QPushButton* m_btnCompute = nullptr;

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+#include "ExpressionEdit.h"
+
 #include "NumberText.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "ExpressionEdit.h"
+
 void SetControlText(QWidget* control, const QString& text)
 {
     if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -14,6 +16,9 @@ void SetControlText(QWidget* control, const QString& text)
         edit->setText(text);
         // QLineEdit leaves the caret after the text and scrolls to it; the line shows its start.
         edit->setCursorPosition(0);
+    } else if (auto* expression = qobject_cast<CExpressionEdit*>(control)) {
+        expression->setText(text);
+        expression->setCursorPosition(0);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
         box->setPlainText(text);
         box->moveCursor(QTextCursor::Start);
@@ -33,6 +38,9 @@ QString ControlText(const QWidget* control)
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
         return edit->text();
+    }
+    if (const auto* expression = qobject_cast<const CExpressionEdit*>(control)) {
+        return expression->text();
     }
     if (const auto* box = qobject_cast<const QPlainTextEdit*>(control)) {
         return box->toPlainText();

@@ -7,6 +7,7 @@
 
 #include "CalcApp.h"
 #include "CalcDlg.h"
+#include "ExpressionEdit.h"
 #include "SkinKit.h"
 
 int main(int argc, char* argv[])
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
     ChooseSkin(argv[1]);
     dialog.show();
     if (argc > 3) {
-        static_cast<QLineEdit*>(dialog.GetDlgItem(1024))->setText(QString::fromLocal8Bit(argv[3]));
+        static_cast<CExpressionEdit*>(dialog.GetDlgItem(1024))->setText(QString::fromLocal8Bit(argv[3]));
     }
     QApplication::processEvents();
     const bool saved = dialog.grab().save(QString::fromLocal8Bit(argv[2]));

@@ -14,6 +14,7 @@
 
 #include "CalcDlg.h"
 #include "ControlIds.h"
+#include "ExpressionEdit.h"
 
 class CCellDialog : public QObject {
 public:
@@ -30,8 +31,19 @@ public:
     {
         return qobject_cast<T*>(dialog->GetDlgItem(id));
     }
-    QString Text(int id) const { return Item<QLineEdit>(id)->text(); }
-    void SetText(int id, const QString& text) const { Item<QLineEdit>(id)->setText(text); }
+    QString Text(int id) const
+    {
+        if (auto* expression = Item<CExpressionEdit>(id))
+            return expression->text();
+        return Item<QLineEdit>(id)->text();
+    }
+    void SetText(int id, const QString& text) const
+    {
+        if (auto* expression = Item<CExpressionEdit>(id))
+            expression->setText(text);
+        else
+            Item<QLineEdit>(id)->setText(text);
+    }
     void Click(int id) const
     {
         QWidget* widget = Item(id);
@@ -46,7 +58,7 @@ public:
     // Types an expression as the user would, so that the result box follows.
     void TypeExpression(const QString& text) const
     {
-        QLineEdit* line = Item<QLineEdit>(IdExpression);
+        CExpressionEdit* line = Item<CExpressionEdit>(IdExpression);
         line->setFocus();
         line->selectAll();
         QTest::keyClick(line, Qt::Key_Backspace);

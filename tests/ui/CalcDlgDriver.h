@@ -18,6 +18,7 @@
 
 #include "CalcDlg.h"
 #include "ControlIds.h"
+#include "ExpressionEdit.h"
 
 // Answers every modal message box with its OK button and keeps the texts it saw.
 class CMessageBoxAnswerer : public QObject {
@@ -64,7 +65,7 @@ public:
         return qobject_cast<T*>(dialog->GetDlgItem(id));
     }
 
-    QLineEdit* Line() const { return Item<QLineEdit>(IdExpression); }
+    CExpressionEdit* Line() const { return Item<CExpressionEdit>(IdExpression); }
     QString Result() const { return Item<QLineEdit>(IdResult)->text(); }
     QString ResultLabel() const { return Item<QLabel>(IdResultLabel)->text(); }
     QString PanelTitle() const { return Item<QLabel>(IdPanelTitle)->text(); }
@@ -81,7 +82,7 @@ public:
     // result box shows after each key.
     QStringList Type(const QString& text) const
     {
-        QLineEdit* line = Line();
+        CExpressionEdit* line = Line();
         line->setFocus();
         line->end(false);
         QStringList results;
@@ -95,7 +96,7 @@ public:
     // Text that an input method commits in one go, as Chinese is typed.
     void Commit(const QString& text) const
     {
-        QLineEdit* line = Line();
+        CExpressionEdit* line = Line();
         line->setFocus();
         line->end(false);
         QInputMethodEvent event;
@@ -105,13 +106,14 @@ public:
 
     void Erase() const
     {
-        QLineEdit* line = Line();
+        CExpressionEdit* line = Line();
         line->setFocus();
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(line, Qt::Key_Backspace);
     }
 
-    void Paste(QLineEdit* target, const QString& text) const
+    template <class Edit>
+    void Paste(Edit* target, const QString& text) const
     {
         QApplication::clipboard()->setText(text);
         target->setFocus();

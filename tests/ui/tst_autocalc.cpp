@@ -165,7 +165,7 @@ void TestAutoCalc::equalsAtEnd()
         m_driver->Click(IdStepErrors);
     }
     m_driver->Type("2+3");
-    QSignalSpy changes(m_driver->Line(), &QLineEdit::textChanged);
+    QSignalSpy changes(m_driver->Line(), &CExpressionEdit::textChanged);
     QCOMPARE(m_driver->Type("="), QStringList{result});
     // The typed "=" and the replacement: the handler runs once more, not again and again.
     QCOMPARE(changes.count(), 2);

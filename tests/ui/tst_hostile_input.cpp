@@ -19,6 +19,7 @@
 #include "CalcApp.h"
 #include "CalcDlg.h"
 #include "ControlIds.h"
+#include "ExpressionEdit.h"
 #include "NumberText.h"
 #include "SkinKit.h"
 
@@ -99,7 +100,7 @@ void TestHostileInput::cleanup()
 
 void TestHostileInput::Paste(const QString& text)
 {
-    QLineEdit* line = Line(IdExpression);
+    auto* line = qobject_cast<CExpressionEdit*>(m_dialog->GetDlgItem(IdExpression));
     line->selectAll();
     QApplication::clipboard()->setText(text);
     QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
@@ -128,7 +129,7 @@ void TestHostileInput::pastedText()
 {
     QFETCH(QString, text);
     Paste(text);
-    const QString kept = Line(IdExpression)->text();
+    const QString kept = qobject_cast<CExpressionEdit*>(m_dialog->GetDlgItem(IdExpression))->text();
     QCOMPARE(m_dialog->Engine().GetExpression().size(), static_cast<std::size_t>(kept.toUtf8().size()));
     if (!text.contains(QLatin1Char('\n')))
         QCOMPARE(kept.size(), text.size());

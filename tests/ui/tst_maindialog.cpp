@@ -15,6 +15,7 @@
 #include "AboutDlg.h"
 #include "BitmapButton.h"
 #include "DialogTestHelper.h"
+#include "ExpressionEdit.h"
 #include "NumberText.h"
 #include "Resources.h"
 
@@ -40,6 +41,7 @@ QString ShownText(QWidget* w)
 {
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* edit = qobject_cast<CExpressionEdit*>(w)) return edit->text();
     if (auto* help = qobject_cast<QPlainTextEdit*>(w)) return help->toPlainText();
     if (auto* box = qobject_cast<QGroupBox*>(w)) return box->title();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
@@ -103,7 +105,7 @@ void MainDialogTest::templateControl_data()
     };
     const Row rows[] = {
         {-1, "QLabel", "输入计算表达式:", {12, 17, 95, 14}, true, false},
-        {1024, "QLineEdit", "", {14, 38, 291, 21}, true, false},
+        {1024, "CExpressionEdit", "", {14, 38, 291, 21}, true, false},
         {-1, "QFrame", "", {14, 39, 291, 20}, true, false},
         {1025, "QLineEdit", "", {14, 107, 194, 18}, true, false},
         {-1, "QFrame", "", {11, 105, 198, 21}, true, false},
@@ -402,7 +404,7 @@ void MainDialogTest::positionCheckBox()
 
 void MainDialogTest::expressionLineHasNoLengthLimit()
 {
-    auto* line = qobject_cast<QLineEdit*>(m_dialog->GetDlgItem(1024));
+    auto* line = qobject_cast<CExpressionEdit*>(m_dialog->GetDlgItem(1024));
     qobject_cast<QCheckBox*>(m_dialog->GetDlgItem(1064))->setChecked(true);  // keeps the engine out of it
     const QString longText(40000, QLatin1Char('1'));
     line->setText(longText);

@@ -19,6 +19,7 @@
 
 #include "CalcDlg.h"
 #include "ControlIds.h"
+#include "ExpressionEdit.h"
 #include "NumberText.h"
 #ifdef NUMORA_MONKEY_WITH_SHEET
 #include "FakeSheet.h"
@@ -66,9 +67,9 @@ public:
     QString Step()
     {
         switch (Pick(12)) {
-        case 0: case 1: case 2: case 3: return TypeKey(Widget<QLineEdit>(IdExpression));
-        case 4: return EditKey(Widget<QLineEdit>(IdExpression));
-        case 5: return Paste(Widget<QLineEdit>(IdExpression));
+        case 0: case 1: case 2: case 3: return TypeKey(Widget<CExpressionEdit>(IdExpression));
+        case 4: return EditKey(Widget<CExpressionEdit>(IdExpression));
+        case 5: return Paste(Widget<CExpressionEdit>(IdExpression));
         case 6: case 7: return Click();
         case 8: case 9: return TypeIntoValueBox();
         case 10: return Pick(2) ? TypeKey(Widget<QLineEdit>(IdCellPosition)) : CellCommand();
@@ -88,14 +89,15 @@ public:
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
-    QString TypeKey(QLineEdit* line)
+    template <class Edit>
+    QString TypeKey(Edit* line)
     {
         const char c = TypedKeys[Pick(sizeof TypedKeys - 1)];
         QTest::keyClick(line, c);
         return QStringLiteral("type '%1' into %2").arg(QChar(c)).arg(line->objectName());
     }
 
-    QString EditKey(QLineEdit* line)
+    QString EditKey(CExpressionEdit* line)
     {
         static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,
                                        Qt::Key_Left, Qt::Key_Right};
@@ -109,7 +111,8 @@ private:
         return QStringLiteral("edit key %1").arg(key);
     }
 
-    QString Paste(QLineEdit* line)
+    template <class Edit>
+    QString Paste(Edit* line)
     {
         const QString text = RandomText();
         QApplication::clipboard()->setText(text);
@@ -261,7 +264,7 @@ void TestMonkey::randomSteps()
 
     // The last steps with the expression line after each, to replay a failure by hand.
     QStringList recent;
-    auto* expression = monkey.Widget<QLineEdit>(IdExpression);
+    auto* expression = monkey.Widget<CExpressionEdit>(IdExpression);
     for (int step = 0; step < steps; ++step) {
         QString action;
         try {

@@ -283,7 +283,7 @@ void TestPanel::rebuiltPanel()
 void TestPanel::expressionWithoutVariablesKeepsRows()
 {
     m_driver->Type("x+1");
-    QLineEdit* line = m_driver->Line();
+    CExpressionEdit* line = m_driver->Line();
     line->home(false);
     line->cursorForward(true, 1);
     QTest::keyClicks(line, "2");

@@ -1,0 +1,703 @@
+#include "ExpressionEdit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+void InstallExpressionEditAccessibility();
+
+namespace {
+
+// What the line edit keeps free around its text, in pixels.
+constexpr int HorizontalMargin = 2;
+constexpr int VerticalMargin = 1;
+// Characters laid out at first for a view, and the most laid out at once.
+constexpr int FirstStretch = 256;
+constexpr int LongestStretch = 1 << 16;
+// Characters around the caret that word moves look at.
+constexpr int WordWindow = 512;
+
+bool IsLowSurrogateAt(const QString& text, int position)
+{
+    return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+           text.at(position - 1).isHighSurrogate();
+}
+
+// A stretch boundary never splits a surrogate pair.
+int StartAt(const QString& text, int position)
+{
+    return IsLowSurrogateAt(text, position) ? position - 1 : position;
+}
+
+int EndAt(const QString& text, int position)
+{
+    return IsLowSurrogateAt(text, position) ? position + 1 : position;
+}
+
+}  // namespace
+
+int CExpressionEdit::Stretch::ToLayout(int position) const
+{
+    return preeditAt >= 0 && position > preeditAt ? position + preeditLength : position;
+}
+
+int CExpressionEdit::Stretch::FromLayout(int layoutPosition) const
+{
+    if (preeditAt < 0 || layoutPosition <= preeditAt) {
+        return layoutPosition;
+    }
+    return std::max(preeditAt, layoutPosition - preeditLength);
+}
+
+qreal CExpressionEdit::Stretch::Width() const
+{
+    return layout->lineAt(0).naturalTextWidth();
+}
+
+CExpressionEdit::CExpressionEdit(QWidget* parent) : QWidget(parent)
+{
+    InstallExpressionEditAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    setAttribute(Qt::WA_MacShowFocusRect);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+}
+
+CExpressionEdit::~CExpressionEdit() = default;
+
+// --- the text and the one-step undo ---
+
+void CExpressionEdit::setText(const QString& text)
+{
+    const int oldCursor = m_cursor;
+    m_undo = UndoStep{};
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    if (text == m_text) {
+        MoveCursor(static_cast<int>(m_text.size()), false);
+        return;
+    }
+    const QString removed = m_text;
+    m_text = text;
+    m_cursor = m_anchor = static_cast<int>(m_text.size());
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent accessibleEvent(this, 0, removed, m_text);
+        QAccessible::updateAccessibility(&accessibleEvent);
+    }
+    InvalidateView();
+    EnsureVisible();
+    update();
+    emit textChanged(m_text);
+    if (oldCursor != m_cursor) {
+        emit cursorPositionChanged(oldCursor, m_cursor);
+    }
+}
+
+void CExpressionEdit::insert(const QString& text)
+{
+    if (m_readOnly) {
+        return;
+    }
+    const int start = hasSelectedText() ? selectionStart() : m_cursor;
+    Replace(start, selectionLength(), text, EditKind::Other);
+}
+
+bool CExpressionEdit::Replace(int start, int length, const QString& inserted, EditKind kind)
+{
+    if (length == 0 && inserted.isEmpty()) {
+        return false;
+    }
+    const int oldCursor = m_cursor;
+    const bool hadSelection = hasSelectedText();
+    const QString removed = m_text.mid(start, length);
+    if (kind == EditKind::Undo) {
+        m_undo.isUndone = !m_undo.isUndone;
+        m_undo.removed = inserted;
+        m_undo.inserted = removed;
+        m_undo.typing = false;
+    } else if (kind == EditKind::Typed && m_undo.valid && m_undo.typing && !m_undo.isUndone && length == 0 &&
+               start == m_undo.position + m_undo.inserted.size()) {
+        m_undo.inserted += inserted;
+    } else {
+        m_undo = UndoStep{true, false, kind == EditKind::Typed, start, removed, inserted};
+    }
+    m_text.replace(start, length, inserted);
+    // A cleared line gives its memory back instead of keeping room for the longest text it held.
+    if (m_text.capacity() > 2 * m_text.size() + 4096) {
+        m_text.squeeze();
+    }
+    m_cursor = m_anchor = start + static_cast<int>(inserted.size());
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent accessibleEvent(this, start, removed, inserted);
+        QAccessible::updateAccessibility(&accessibleEvent);
+    }
+    InvalidateView();
+    EnsureVisible();
+    update();
+    // The signals go last: a slot may set a new text, and nothing here runs after it.
+    emit textEdited(m_text);
+    emit textChanged(m_text);
+    if (hadSelection) {
+        emit selectionChanged();
+    }
+    if (oldCursor != m_cursor) {
+        emit cursorPositionChanged(oldCursor, m_cursor);
+    }
+    return true;
+}
+
+void CExpressionEdit::undo()
+{
+    if (!isUndoAvailable()) {
+        return;
+    }
+    const UndoStep step = m_undo;
+    Replace(step.position, static_cast<int>(step.inserted.size()), step.removed, EditKind::Undo);
+}
+
+void CExpressionEdit::redo()
+{
+    if (isRedoAvailable()) {
+        undo();
+    }
+}
+
+void CExpressionEdit::backspace()
+{
+    if (m_readOnly) {
+        return;
+    }
+    if (hasSelectedText()) {
+        Replace(selectionStart(), selectionLength(), QString(), EditKind::Other);
+    } else if (m_cursor > 0) {
+        // Backspace takes one code point (a combined character loses its last mark).
+        const int from = StartAt(m_text, m_cursor - 1);
+        Replace(from, m_cursor - from, QString(), EditKind::Other);
+    }
+}
+
+void CExpressionEdit::del()
+{
+    if (m_readOnly) {
+        return;
+    }
+    if (hasSelectedText()) {
+        Replace(selectionStart(), selectionLength(), QString(), EditKind::Other);
+    } else if (m_cursor < m_text.size()) {
+        const int to = NeighbourPosition(m_cursor, true, false);
+        Replace(m_cursor, to - m_cursor, QString(), EditKind::Other);
+    }
+}
+
+QString CExpressionEdit::selectedText() const
+{
+    return hasSelectedText() ? m_text.mid(selectionStart(), selectionLength()) : QString();
+}
+
+void CExpressionEdit::copy() const
+{
+    if (hasSelectedText()) {
+        QGuiApplication::clipboard()->setText(selectedText());
+    }
+}
+
+void CExpressionEdit::cut()
+{
+    if (hasSelectedText() && !m_readOnly) {
+        copy();
+        del();
+    }
+}
+
+void CExpressionEdit::paste()
+{
+    if (m_readOnly) {
+        return;
+    }
+    const QString clip = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    if (!clip.isEmpty() || hasSelectedText()) {
+        insert(clip);
+    }
+}
+
+void CExpressionEdit::SetSelectionClipboard() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection()) {
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    }
+}
+
+void CExpressionEdit::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly) {
+        return;
+    }
+    m_readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    readOnly ? StopBlinking() : (hasFocus() ? StartBlinking() : void());
+    update();
+}
+
+// --- the caret and the selection ---
+
+void CExpressionEdit::MoveCursor(int position, bool mark)
+{
+    const int oldCursor = m_cursor;
+    const int oldAnchor = m_anchor;
+    m_cursor = std::clamp(position, 0, static_cast<int>(m_text.size()));
+    if (!mark) {
+        m_anchor = m_cursor;
+    }
+    AfterMove(oldCursor, oldAnchor);
+}
+
+void CExpressionEdit::AfterMove(int oldCursor, int oldAnchor)
+{
+    if (oldCursor == m_cursor && oldAnchor == m_anchor) {
+        return;
+    }
+    const int oldScroll = m_scroll;
+    EnsureVisible();
+    if (oldScroll != m_scroll || oldAnchor != oldCursor || m_anchor != m_cursor) {
+        update();
+    } else {
+        update(LineRect());
+    }
+    if (m_blink.isActive()) {
+        m_caretOn = true;
+        StartBlinking();
+    }
+    if (QAccessible::isActive()) {
+        if (m_anchor != m_cursor || oldAnchor != oldCursor) {
+            QAccessibleTextSelectionEvent selectionEvent(this, std::min(m_cursor, m_anchor),
+                                                         std::max(m_cursor, m_anchor));
+            selectionEvent.setCursorPosition(m_cursor);
+            QAccessible::updateAccessibility(&selectionEvent);
+        } else {
+            QAccessibleTextCursorEvent cursorEvent(this, m_cursor);
+            QAccessible::updateAccessibility(&cursorEvent);
+        }
+    }
+    if (oldAnchor != m_anchor || (oldAnchor != oldCursor) != (m_anchor != m_cursor) ||
+        (m_anchor != m_cursor && oldCursor != m_cursor)) {
+        emit selectionChanged();
+    }
+    if (oldCursor != m_cursor) {
+        emit cursorPositionChanged(oldCursor, m_cursor);
+    }
+}
+
+void CExpressionEdit::setCursorPosition(int position)
+{
+    MoveCursor(position, false);
+}
+
+void CExpressionEdit::home(bool mark)
+{
+    MoveCursor(0, mark);
+}
+
+void CExpressionEdit::end(bool mark)
+{
+    MoveCursor(static_cast<int>(m_text.size()), mark);
+}
+
+void CExpressionEdit::cursorForward(bool mark, int steps)
+{
+    int position = m_cursor;
+    for (int i = 0; i < steps; ++i) {
+        position = NeighbourPosition(position, true, false);
+    }
+    MoveCursor(position, mark);
+}
+
+void CExpressionEdit::cursorBackward(bool mark, int steps)
+{
+    int position = m_cursor;
+    for (int i = 0; i < steps; ++i) {
+        position = NeighbourPosition(position, false, false);
+    }
+    MoveCursor(position, mark);
+}
+
+void CExpressionEdit::cursorWordForward(bool mark)
+{
+    MoveCursor(NeighbourPosition(m_cursor, true, true), mark);
+}
+
+void CExpressionEdit::cursorWordBackward(bool mark)
+{
+    MoveCursor(NeighbourPosition(m_cursor, false, true), mark);
+}
+
+void CExpressionEdit::setSelection(int start, int length)
+{
+    const int size = static_cast<int>(m_text.size());
+    start = std::clamp(start, 0, size);
+    const int end = std::clamp(start + length, 0, size);
+    const int oldCursor = m_cursor;
+    const int oldAnchor = m_anchor;
+    m_anchor = start;
+    m_cursor = end;
+    AfterMove(oldCursor, oldAnchor);
+    SetSelectionClipboard();
+}
+
+void CExpressionEdit::selectAll()
+{
+    setSelection(0, static_cast<int>(m_text.size()));
+}
+
+void CExpressionEdit::deselect()
+{
+    MoveCursor(m_cursor, false);
+}
+
+int CExpressionEdit::NeighbourPosition(int position, bool forward, bool words) const
+{
+    const int size = static_cast<int>(m_text.size());
+    if ((forward && position >= size) || (!forward && position <= 0)) {
+        return position;
+    }
+    const int window = words ? WordWindow : 16;
+    const int start = StartAt(m_text, std::max(0, position - window));
+    const int end = EndAt(m_text, std::min(size, position + window));
+    QTextLayout layout(m_text.mid(start, end - start));
+    const QTextLayout::CursorMode mode = words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    const int local = position - start;
+    const int next = forward ? layout.nextCursorPosition(local, mode) : layout.previousCursorPosition(local, mode);
+    return start + next;
+}
+
+// --- what is on screen ---
+
+void CExpressionEdit::InitStyleOption(QStyleOptionFrame* option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    if (m_readOnly) {
+        option->state |= QStyle::State_ReadOnly;
+    }
+    option->features = QStyleOptionFrame::None;
+}
+
+QRect CExpressionEdit::LineRect() const
+{
+    QStyleOptionFrame option;
+    InitStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const int height = fontMetrics().height();
+    const int top = contents.y() + (contents.height() - height + 1) / 2;
+    return {contents.x() + HorizontalMargin, top, std::max(0, contents.width() - 2 * HorizontalMargin), height};
+}
+
+qreal CExpressionEdit::VisibleWidth() const
+{
+    // The caret after the last visible character must fit too.
+    return std::max<qreal>(1, LineRect().width() - 1);
+}
+
+std::unique_ptr<CExpressionEdit::Stretch> CExpressionEdit::LayOut(int start, int length) const
+{
+    auto stretch = std::make_unique<Stretch>();
+    stretch->start = start;
+    stretch->length = length;
+    QString shown = m_text.mid(start, length);
+    // As the line edit shows them: breaks and object marks are drawn as spaces.
+    for (QChar& c : shown) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter) {
+            c = QLatin1Char(' ');
+        }
+    }
+    stretch->layout = std::make_unique<QTextLayout>(shown, font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    stretch->layout->setTextOption(option);
+    stretch->layout->setCacheEnabled(true);
+    if (!m_preedit.isEmpty() && m_cursor >= start && m_cursor <= start + length) {
+        stretch->preeditAt = m_cursor - start;
+        stretch->preeditLength = static_cast<int>(m_preedit.size());
+        stretch->layout->setPreeditArea(stretch->preeditAt, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange& range : formats) {
+            range.start += stretch->preeditAt;
+        }
+        stretch->layout->setFormats(formats);
+    }
+    stretch->layout->beginLayout();
+    stretch->layout->createLine();
+    stretch->layout->endLayout();
+    return stretch;
+}
+
+qreal CExpressionEdit::WidthBetween(int start, int end) const
+{
+    if (end - start > LongestStretch) {
+        return std::numeric_limits<qreal>::max();
+    }
+    return LayOut(start, end - start)->Width();
+}
+
+int CExpressionEdit::StartBefore(int end, qreal width) const
+{
+    for (int reach = FirstStretch;; reach *= 4) {
+        const int start = StartAt(m_text, std::max(0, end - reach));
+        const auto stretch = LayOut(start, end - start);
+        const qreal total = stretch->Width();
+        if (total <= width) {
+            if (start == 0 || reach >= LongestStretch) {
+                return start;
+            }
+            continue;
+        }
+        const QTextLine line = stretch->layout->lineAt(0);
+        int position = line.xToCursor(total - width, QTextLine::CursorBetweenCharacters);
+        while (position < stretch->ToLayout(end - start) && line.cursorToX(position) < total - width) {
+            position = stretch->layout->nextCursorPosition(position);
+        }
+        return start + stretch->FromLayout(position);
+    }
+}
+
+void CExpressionEdit::InvalidateView()
+{
+    m_view.reset();
+}
+
+// Scrolls as the line edit does: the caret stays on screen, and no room is left after the end
+// while text lies before the left edge.
+void CExpressionEdit::EnsureVisible()
+{
+    const int oldScroll = m_scroll;
+    const qreal width = VisibleWidth();
+    const int size = static_cast<int>(m_text.size());
+    m_scroll = std::min(m_scroll, size);
+    if (m_cursor < m_scroll) {
+        m_scroll = m_cursor;
+    } else if (WidthBetween(m_scroll, m_cursor) > width) {
+        m_scroll = StartBefore(m_cursor, width);
+    }
+    if (m_scroll > 0 && size - m_scroll <= LongestStretch && WidthBetween(m_scroll, size) < width) {
+        m_scroll = std::min(m_scroll, StartBefore(size, width));
+    }
+    if (m_scroll != oldScroll) {
+        InvalidateView();
+    }
+}
+
+const CExpressionEdit::Stretch& CExpressionEdit::View() const
+{
+    if (m_view) {
+        return *m_view;
+    }
+    const int size = static_cast<int>(m_text.size());
+    const qreal width = LineRect().width();
+    int length = std::min(size - m_scroll, FirstStretch);
+    for (;;) {
+        m_view = LayOut(m_scroll, EndAt(m_text, m_scroll + length) - m_scroll);
+        if (m_scroll + m_view->length >= size || m_view->Width() > width || length >= LongestStretch) {
+            return *m_view;
+        }
+        length *= 4;
+    }
+}
+
+int CExpressionEdit::visibleLength() const
+{
+    const Stretch& view = View();
+    const QTextLine line = view.layout->lineAt(0);
+    const int last = line.xToCursor(LineRect().width(), QTextLine::CursorOnCharacter);
+    return std::min(view.FromLayout(last) + 1, view.length);
+}
+
+int CExpressionEdit::positionAt(const QPoint& point) const
+{
+    const Stretch& view = View();
+    const qreal x = point.x() - LineRect().x();
+    if (x < 0) {
+        return m_scroll;
+    }
+    return view.start + view.FromLayout(view.layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters));
+}
+
+QRect CExpressionEdit::characterRect(int position) const
+{
+    const Stretch& view = View();
+    if (position < view.start || position >= view.start + view.length) {
+        return {};
+    }
+    const QTextLine line = view.layout->lineAt(0);
+    const int local = view.ToLayout(position - view.start);
+    const qreal left = line.cursorToX(local);
+    const qreal right = line.cursorToX(view.layout->nextCursorPosition(local));
+    const QRect lineRect = LineRect();
+    return QRect(lineRect.x() + qRound(left), lineRect.y(), std::max(1, qRound(right - left)), lineRect.height())
+        .intersected(lineRect);
+}
+
+QRect CExpressionEdit::cursorRect() const
+{
+    const Stretch& view = View();
+    const QRect lineRect = LineRect();
+    const int position = std::clamp(m_cursor - view.start, 0, view.length);
+    int local = view.ToLayout(position);
+    if (view.preeditAt >= 0 && m_preeditCursor >= 0) {
+        local = view.preeditAt + m_preeditCursor;
+    }
+    const int x = qRound(view.layout->lineAt(0).cursorToX(local));
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    return {lineRect.x() + x - 5 + caretWidth, lineRect.y(), 10 + caretWidth, lineRect.height() + 1};
+}
+
+void CExpressionEdit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    painter.setClipRect(contents);
+    const QRect lineRect = LineRect();
+    const Stretch& view = View();
+    const QPalette pal = palette();
+    painter.setPen(pal.text().color());
+
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const int from = std::clamp(selectionStart() - view.start, 0, view.length);
+        const int to = std::clamp(selectionEnd() - view.start, 0, view.length);
+        if (from < to) {
+            QTextLayout::FormatRange range;
+            range.start = view.ToLayout(from);
+            range.length = view.ToLayout(to) - range.start;
+            range.format.setBackground(pal.brush(QPalette::Highlight));
+            range.format.setForeground(pal.brush(QPalette::HighlightedText));
+            selections << range;
+        }
+    }
+    const QPointF origin(lineRect.x(), lineRect.y());
+    view.layout->draw(&painter, origin, selections, QRectF(contents));
+    if (m_caretOn && !m_readOnly && hasFocus() && m_cursor >= view.start && m_cursor <= view.start + view.length) {
+        int local = view.ToLayout(m_cursor - view.start);
+        if (view.preeditAt >= 0 && m_preeditCursor >= 0) {
+            local = view.preeditAt + m_preeditCursor;
+        }
+        if (view.preeditAt < 0 || m_preeditCursor >= 0) {
+            view.layout->drawCursor(&painter, origin, local, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+        }
+    }
+}
+
+QSize CExpressionEdit::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    const int height = fm.height() + 2 * VerticalMargin;
+    const int width = fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * HorizontalMargin;
+    QStyleOptionFrame option;
+    InitStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+QSize CExpressionEdit::minimumSizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    QStyleOptionFrame option;
+    InitStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                     QSize(fm.maxWidth() + 2 * HorizontalMargin, fm.height() + 2 * VerticalMargin), this);
+}
+
+void CExpressionEdit::resizeEvent(QResizeEvent*)
+{
+    InvalidateView();
+    EnsureVisible();
+}
+
+void CExpressionEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        InvalidateView();
+        EnsureVisible();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+// --- the caret's blinking ---
+
+void CExpressionEdit::StartBlinking()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime >= 2) {
+        m_blink.start(flashTime / 2, this);
+    } else {
+        m_blink.stop();
+    }
+    m_caretOn = true;
+    update(cursorRect());
+}
+
+void CExpressionEdit::StopBlinking()
+{
+    m_blink.stop();
+    m_caretOn = false;
+    update(cursorRect());
+}
+
+void CExpressionEdit::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_blink.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    // Only the caret's own few pixels are drawn again; the laid-out view stays as it is.
+    update(cursorRect());
+}
+
+void CExpressionEdit::focusInEvent(QFocusEvent* event)
+{
+    if (!m_readOnly) {
+        StartBlinking();
+    }
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        selectAll();
+    }
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CExpressionEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason || !QApplication::activePopupWidget()) {
+        if (!m_preedit.isEmpty()) {
+            // An input method that loses the line commits nothing; its preedit text goes.
+            m_preedit.clear();
+            m_preeditFormats.clear();
+            InvalidateView();
+        }
+    }
+    StopBlinking();
+    update();
+    QWidget::focusOutEvent(event);
+}
