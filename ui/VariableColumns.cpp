@@ -10,7 +10,16 @@
 #include <QTextLayout>
 #include <QValidator>
 
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "CalcEngine.h"
 #include "ControlText.h"
@@ -119,6 +128,75 @@ private:
     CValueBox* m_box;
 };
 
+// Controls beyond the spares a column keeps, deleted together once the handler that removed them
+// has returned to the event loop. By then both columns have usually been removed, so that few
+// children of the parent survive; the toolkit takes each deleted child out of its parent's list of
+// children with a move of every later entry unless it is the first, so the survivors are raised
+// (in their stacking order, which keeps it) behind the doomed controls, which are then deleted
+// front first, in linear time.
+class CSurplusControls {
+public:
+    static void Add(QWidget* control)
+    {
+        auto& surplus = Pending();
+        if (surplus.empty()) {
+            QTimer::singleShot(0, qApp, [] { DeleteAll(); });
+        }
+        surplus.emplace_back(control);
+    }
+
+    static void DeleteAll()
+    {
+        DeleteEach();
+#if defined(__GLIBC__)
+        // The controls were many small blocks; the allocator keeps freed ones unless asked. The
+        // bookkeeping above is gone by now, so that none of it pins a page that could go back.
+        malloc_trim(0);
+#endif
+    }
+
+private:
+    static void DeleteEach()
+    {
+        std::unordered_map<QWidget*, std::unordered_set<const QObject*>> byParent;
+        for (const QPointer<QWidget>& control : Pending()) {
+            if (!control.isNull()) {
+                byParent[control->parentWidget()].insert(control.data());
+            }
+        }
+        std::vector<QPointer<QWidget>>().swap(Pending());
+        for (auto& [parent, doomed] : byParent) {
+            if (parent == nullptr) {
+                for (const QObject* control : doomed) {
+                    delete control;
+                }
+                continue;
+            }
+            const QObjectList children = parent->children();
+            if (children.size() - static_cast<qsizetype>(doomed.size()) <= MostRaised) {
+                for (QObject* child : children) {
+                    if (doomed.count(child) == 0 && child->isWidgetType()) {
+                        static_cast<QWidget*>(child)->raise();
+                    }
+                }
+            }
+            for (QObject* child : children) {
+                if (doomed.count(child) != 0) {
+                    delete child;
+                }
+            }
+        }
+    }
+
+    static constexpr qsizetype MostRaised = 4096;
+
+    static std::vector<QPointer<QWidget>>& Pending()
+    {
+        static std::vector<QPointer<QWidget>> pending;
+        return pending;
+    }
+};
+
 }  // namespace
 
 // Qt looks for the widget under the mouse at every show of a child, over all of its siblings, so
@@ -152,13 +230,17 @@ CControlColumn<Control>::~CControlColumn()
 template <class Control>
 int CControlColumn<Control>::RemoveAll()
 {
-    m_spare.reserve(m_spare.size() + m_controls.size());
     for (Control* control : m_controls) {
         control->hide();
         control->setObjectName(QString());
-        m_spare.push_back(control);
+        if (m_spare.size() < SpareLimit) {
+            m_spare.push_back(control);
+        } else {
+            CSurplusControls::Add(control);
+        }
     }
     m_controls.clear();
+    m_controls.shrink_to_fit();
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // The two columns of the variable panel: value boxes and their labels, created at run time as
 // children of the dialog's client area and owned by the column that made them. A removed control
 // is hidden and kept for the next build of the column, so that rebuilding the panel at every
-// keystroke does not create and destroy widgets; the destructor deletes them all.
+// keystroke does not create and destroy widgets; no more are kept than SpareLimit, so that a huge
+// panel gives its memory back once it is removed. The destructor deletes them all.
 #pragma once
 
 #include <QObject>
@@ -29,6 +30,9 @@ public:
     int GetRowHeight() const { return m_rowHeight; }
 
     const std::vector<Control*>& Controls() const { return m_controls; }
+    // Removed controls kept hidden for the next build.
+    std::size_t SpareCount() const { return m_spare.size(); }
+    static constexpr std::size_t SpareLimit = 64;
     int Left() const { return m_left; }
     int Top() const { return m_top; }
     int Width() const { return m_width; }
