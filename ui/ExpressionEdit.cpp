@@ -124,8 +124,9 @@ bool CExpressionEdit::Replace(int start, int length, const QString& inserted, Ed
     const QString removed = m_text.mid(start, length);
     if (kind == EditKind::Undo) {
         m_undo.isUndone = !m_undo.isUndone;
-        m_undo.removed = inserted;
-        m_undo.inserted = removed;
+        // What was just put back is what a second undo takes out again.
+        m_undo.removed = removed;
+        m_undo.inserted = inserted;
         m_undo.typing = false;
     } else if (kind == EditKind::Typed && m_undo.valid && m_undo.typing && !m_undo.isUndone && length == 0 &&
                start == m_undo.position + m_undo.inserted.size()) {
@@ -407,6 +408,21 @@ QRect CExpressionEdit::LineRect() const
     return {contents.x() + HorizontalMargin, top, std::max(0, contents.width() - 2 * HorizontalMargin), height};
 }
 
+// Where the laid-out view is drawn: centred as the line edit centres its text, on the height of
+// the fonts the visible text uses, with the baseline kept where the widget's own font puts it.
+QPointF CExpressionEdit::TextOrigin() const
+{
+    QStyleOptionFrame option;
+    InitStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QFontMetrics fm = fontMetrics();
+    const QTextLine line = View().layout->lineAt(0);
+    const int textHeight = std::max(fm.height(), qRound(line.ascent() + line.descent()));
+    const int top = contents.y() + (contents.height() - textHeight + 1) / 2;
+    return {static_cast<qreal>(contents.x() + HorizontalMargin),
+            static_cast<qreal>(top - (qRound(line.ascent()) - fm.ascent()))};
+}
+
 qreal CExpressionEdit::VisibleWidth() const
 {
     // The caret after the last visible character must fit too.
@@ -575,7 +591,6 @@ void CExpressionEdit::paintEvent(QPaintEvent*)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents);
-    const QRect lineRect = LineRect();
     const Stretch& view = View();
     const QPalette pal = palette();
     painter.setPen(pal.text().color());
@@ -593,7 +608,7 @@ void CExpressionEdit::paintEvent(QPaintEvent*)
             selections << range;
         }
     }
-    const QPointF origin(lineRect.x(), lineRect.y());
+    const QPointF origin = TextOrigin();
     view.layout->draw(&painter, origin, selections, QRectF(contents));
     if (m_caretOn && !m_readOnly && hasFocus() && m_cursor >= view.start && m_cursor <= view.start + view.length) {
         int local = view.ToLayout(m_cursor - view.start);

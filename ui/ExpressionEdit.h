@@ -139,6 +139,7 @@ private:
     void StopBlinking();
     void InitStyleOption(QStyleOptionFrame* option) const;
     QRect LineRect() const;
+    QPointF TextOrigin() const;
     qreal VisibleWidth() const;
     bool HandleStandardKey(QKeyEvent* event);
 

@@ -108,9 +108,9 @@ bool CExpressionEdit::HandleStandardKey(QKeyEvent* event)
                is(QKeySequence::SelectEndOfDocument)) {
         end(true);
     } else if (is(QKeySequence::MoveToNextChar)) {
-        hasSelectedText() ? setCursorPosition(selectionEnd()) : cursorForward(false);
+        cursorForward(false);
     } else if (is(QKeySequence::MoveToPreviousChar)) {
-        hasSelectedText() ? setCursorPosition(selectionStart()) : cursorBackward(false);
+        cursorBackward(false);
     } else if (is(QKeySequence::SelectNextChar)) {
         cursorForward(true);
     } else if (is(QKeySequence::SelectPreviousChar)) {
@@ -129,14 +129,18 @@ bool CExpressionEdit::HandleStandardKey(QKeyEvent* event)
         if (!hasSelectedText()) {
             cursorWordForward(true);
         }
-        del();
-    } else if (is(QKeySequence::DeleteStartOfWord)) {
-        if (!hasSelectedText()) {
-            cursorWordBackward(true);
+        if (hasSelectedText()) {
+            del();
         }
-        del();
+    } else if (is(QKeySequence::DeleteStartOfWord)) {
+        // As the line edit does: from a selection this only moves its caret end a word back.
+        cursorWordBackward(true);
+        if (hasSelectedText()) {
+            del();
+        }
     } else if (is(QKeySequence::DeleteEndOfLine)) {
-        end(true);
+        setSelection(m_cursor, static_cast<int>(m_text.size()) - m_cursor);
+        copy();
         del();
     } else {
         return false;
