@@ -83,13 +83,9 @@ def main(folder):
         row("B3 window", "not built", "", "", "", None)
     else:
         per_key = 0.5  # each timed iteration is two keystrokes: the key and its Backspace
-        compare("B3 short: per keystroke vs floor", b3, "B3/numora/short", "B3/floor/short", 1.5, per_key,
-                "floor ")
-        for label in ("1,000 characters", "100,000 characters"):
-            a, b = b3.get(f"B3/numora/{label}"), b3.get(f"B3/floor/{label}")
-            if a and b and "error" not in a and "error" not in b:
-                row(f"B3 {label}: per keystroke vs floor", show_time(a["ns"] * per_key),
-                    f"floor {show_time(b['ns'] * per_key)}", f"{a['ns'] / b['ns']:.3f}", "", None)
+        for label in ("10 characters", "1,000 characters", "100,000 characters"):
+            compare(f"B3 {label}: keystroke to painted vs a bare line edit", b3, f"B3/numora/{label}",
+                    f"B3/floor/{label}", 1.2, per_key, "line edit ")
         big = b3.get("B3/numora/100,000 characters")
         if big is None or "error" in big:
             row("B3 100,000 characters vs a 60 Hz frame", (big or {}).get("error", "not measured"), "", "",

@@ -1,11 +1,11 @@
-// B3: one keystroke in the expression line until the result box holds the answer, in the real
-// dialog, beside a bare line that echoes into a second line (the toolkit's own floor).
+// B3: one keystroke in the expression line until the window has painted the answer, in the real
+// dialog, beside a bare line edit that holds the same text and paints it (the toolkit's floor: one
+// layout of the text and one paint per keystroke, nothing computed).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "BenchStatistics.h"
 #include "CalcDlg.h"
 #include "CalcEngine.h"
+#include "ExpressionEdit.h"
 #include "NumberText.h"
 
 namespace {
@@ -40,33 +41,62 @@ QString ExpectedResult(const std::string& text)
     return QString::fromStdString(engine.GetStatusCode() == 0 ? FormatResultText(value) : engine.GetStatusText());
 }
 
-// Types the key and takes it back, each a keystroke with its handler run to the end, and reads
-// the result box after each.
-void TimeKeystrokes(benchmark::State& state, QLineEdit* line, const std::function<QString()>& readResult,
+// Counts the paints of one widget, so that a run that painted nothing is not taken for a fast one.
+class CPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A keystroke as the user sees it: the key event, its handler run to the end, and the event loop's
+// turn that paints what changed.
+template <class Line>
+void KeyAndPaint(Line* line, int key)
+{
+    QTest::keyClick(line, static_cast<Qt::Key>(key));
+    QApplication::processEvents();
+}
+
+// Types the key and takes it back, each a keystroke painted on screen, and reads what the window
+// shows after each.
+template <class Line>
+void TimeKeystrokes(benchmark::State& state, Line* line, const std::function<QString()>& readShown,
                     const WindowCase& c, const QString& expectedTyped)
 {
     line->setText(QString::fromStdString(c.before));
     line->setCursorPosition(static_cast<int>(line->text().size()));
+    line->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(line, c.key);
-    if (readResult() != expectedTyped) {
-        state.SkipWithError(("after the keystroke the result reads " + readResult().left(80).toStdString() +
+    CPaintCounter counter;
+    line->installEventFilter(&counter);
+    KeyAndPaint(line, c.key);
+    if (readShown() != expectedTyped) {
+        state.SkipWithError(("after the keystroke the window shows " + readShown().left(80).toStdString() +
                              ", expected " + expectedTyped.toStdString()).c_str());
         return;
     }
-    QTest::keyClick(line, Qt::Key_Backspace);
+    if (counter.paints == 0) {
+        state.SkipWithError("the keystroke was never painted");
+        return;
+    }
+    KeyAndPaint(line, Qt::Key_Backspace);
     for (auto _ : state) {
-        QTest::keyClick(line, c.key);
-        QString typed = readResult();
-        QTest::keyClick(line, Qt::Key_Backspace);
-        QString takenBack = readResult();
+        KeyAndPaint(line, c.key);
+        QString typed = readShown();
+        KeyAndPaint(line, Qt::Key_Backspace);
+        QString takenBack = readShown();
         benchmark::DoNotOptimize(typed.constData());
         benchmark::DoNotOptimize(takenBack.constData());
-        state.PauseTiming();
-        // Paint what changed, as the event loop does between two keystrokes of a typist.
-        QApplication::processEvents();
-        state.ResumeTiming();
     }
+    line->removeEventFilter(&counter);
     state.counters["keystrokes"] = 2;
 }
 
@@ -79,42 +109,38 @@ void NumoraWindow(benchmark::State& state, const WindowCase& c)
         state.SkipWithError("the dialog was never shown");
         return;
     }
-    auto* line = qobject_cast<QLineEdit*>(dialog.GetDlgItem(ExpressionLineId));
+    auto* line = qobject_cast<CExpressionEdit*>(dialog.GetDlgItem(ExpressionLineId));
     auto* result = qobject_cast<QLineEdit*>(dialog.GetDlgItem(ResultBoxId));
     if (line == nullptr || result == nullptr) {
         state.SkipWithError("no expression line or result box");
         return;
     }
-    line->setFocus();
     TimeKeystrokes(state, line, [result] { return result->text(); }, c, ExpectedResult(c.before + c.key));
 }
 
-void EchoFloor(benchmark::State& state, const WindowCase& c)
+// The floor: a bare line edit of the expression line's size and font, alone in its window.
+void LineEditFloor(benchmark::State& state, const WindowCase& c)
 {
+    CCalcDlg dialog;
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
     auto* line = new QLineEdit(&window);
-    auto* echo = new QLineEdit(&window);
-    // The expression line takes long pasted texts; so must the floor.
     line->setMaxLength(std::numeric_limits<int>::max());
-    echo->setMaxLength(std::numeric_limits<int>::max());
-    echo->setReadOnly(true);
-    layout->addWidget(line);
-    layout->addWidget(echo);
-    QObject::connect(line, &QLineEdit::textChanged, echo, &QLineEdit::setText);
+    const QWidget* expression = dialog.GetDlgItem(ExpressionLineId);
+    line->setGeometry(expression->geometry());
+    line->setFont(expression->font());
+    window.resize(dialog.size());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");
         return;
     }
-    line->setFocus();
-    TimeKeystrokes(state, line, [echo] { return echo->text(); }, c, QString::fromStdString(c.before + c.key));
+    TimeKeystrokes(state, line, [line] { return line->text(); }, c, QString::fromStdString(c.before + c.key));
 }
 
 const std::vector<WindowCase>& WindowCases()
 {
     static const std::vector<WindowCase> cases = {
-        {"short", "2+3*", '4'},
+        {"10 characters", ChainOfLength(9), '1'},
         {"1,000 characters", ChainOfLength(999), '1'},
         {"100,000 characters", ChainOfLength(99'999), '1'},
     };
@@ -127,7 +153,7 @@ void RegisterAll()
         WithFastest(benchmark::RegisterBenchmark(("B3/numora/" + c.label).c_str(), NumoraWindow, c))
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
-        WithFastest(benchmark::RegisterBenchmark(("B3/floor/" + c.label).c_str(), EchoFloor, c))
+        WithFastest(benchmark::RegisterBenchmark(("B3/floor/" + c.label).c_str(), LineEditFloor, c))
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
     }

@@ -502,20 +502,35 @@ void CExpressionEdit::InvalidateView()
 // while text lies before the left edge.
 void CExpressionEdit::EnsureVisible()
 {
-    const int oldScroll = m_scroll;
     const qreal width = VisibleWidth();
     const int size = static_cast<int>(m_text.size());
-    m_scroll = std::min(m_scroll, size);
+    const auto scrollTo = [this](int scroll) {
+        m_scroll = scroll;
+        if (m_view && m_view->start != m_scroll) {
+            InvalidateView();
+        }
+    };
+    scrollTo(std::min(m_scroll, size));
+    // The view at the present scroll answers the common cases without a layout of its own.
+    const auto widthToCursor = [this] {
+        const Stretch& view = View();
+        if (m_cursor > view.start + view.length) {
+            return WidthBetween(m_scroll, m_cursor);
+        }
+        const int local = m_cursor - view.start;
+        const int end = view.preeditAt == local ? local + view.preeditLength : view.ToLayout(local);
+        return view.layout->lineAt(0).cursorToX(end);
+    };
     if (m_cursor < m_scroll) {
-        m_scroll = m_cursor;
-    } else if (WidthBetween(m_scroll, m_cursor) > width) {
-        m_scroll = StartBefore(m_cursor, width);
+        scrollTo(m_cursor);
+    } else if (widthToCursor() > width) {
+        scrollTo(StartBefore(m_cursor, width));
     }
-    if (m_scroll > 0 && size - m_scroll <= LongestStretch && WidthBetween(m_scroll, size) < width) {
-        m_scroll = std::min(m_scroll, StartBefore(size, width));
-    }
-    if (m_scroll != oldScroll) {
-        InvalidateView();
+    if (m_scroll > 0) {
+        const Stretch& view = View();
+        if (view.start + view.length >= size && view.Width() < width) {
+            scrollTo(std::min(m_scroll, StartBefore(size, width)));
+        }
     }
 }
 
@@ -588,7 +603,7 @@ void CExpressionEdit::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    DrawPanel(&painter, panel);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents);
     const Stretch& view = View();
@@ -619,6 +634,25 @@ void CExpressionEdit::paintEvent(QPaintEvent*)
             view.layout->drawCursor(&painter, origin, local, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
         }
     }
+}
+
+// The style draws the frame as an antialiased rounded outline, the dearest part of a paint; it is
+// drawn once into a pixmap and reused while its size, state, palette and style stay.
+void CExpressionEdit::DrawPanel(QPainter* painter, const QStyleOptionFrame& panel) const
+{
+    const qreal ratio = devicePixelRatio();
+    const PanelKey key{panel.rect.size(), static_cast<int>(panel.state), palette().cacheKey(), style(), ratio};
+    if (m_panel.isNull() || !(key == m_panelKey)) {
+        m_panel = QPixmap(panel.rect.size() * ratio);
+        m_panel.setDevicePixelRatio(ratio);
+        m_panel.fill(Qt::transparent);
+        QPainter pixmapPainter(&m_panel);
+        QStyleOptionFrame atOrigin = panel;
+        atOrigin.rect.moveTopLeft({0, 0});
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &atOrigin, &pixmapPainter, this);
+        m_panelKey = key;
+    }
+    painter->drawPixmap(panel.rect.topLeft(), m_panel);
 }
 
 QSize CExpressionEdit::sizeHint() const

@@ -6,12 +6,15 @@
 
 #include <QBasicTimer>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
 
+class QPainter;
+class QStyle;
 class QStyleOptionFrame;
 
 class CExpressionEdit : public QWidget {
@@ -140,6 +143,7 @@ private:
     void InitStyleOption(QStyleOptionFrame* option) const;
     QRect LineRect() const;
     QPointF TextOrigin() const;
+    void DrawPanel(QPainter* painter, const QStyleOptionFrame& panel) const;
     qreal VisibleWidth() const;
     bool HandleStandardKey(QKeyEvent* event);
 
@@ -156,4 +160,14 @@ private:
     QBasicTimer m_blink;
     bool m_caretOn = false;
     bool m_mousePressed = false;
+    struct PanelKey {
+        QSize size;
+        int state = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        qreal ratio = 0;
+        bool operator==(const PanelKey&) const = default;
+    };
+    mutable PanelKey m_panelKey;
+    mutable QPixmap m_panel;
 };
