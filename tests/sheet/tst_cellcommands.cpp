@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(m_ui->dialog->ValueBoxes().Controls().at(0)->text(), QString("0"));
         QCOMPARE(m_ui->Text(IdResult), QString("1.0000000000"));
         QCOMPARE(m_ui->Item<QLabel>(IdResultLabel)->text(), QString("0.0000000000+1="));
-        QCOMPARE(m_ui->Item<QLineEdit>(IdExpression)->cursorPosition(), 0);
+        QCOMPARE(m_ui->Item<CExpressionEdit>(IdExpression)->cursorPosition(), 0);
     }
 
     void selectCellPutsTheAddressWithoutDollars()

@@ -283,7 +283,7 @@ void TestShown::expressionLineFollowsTheTyping()
 {
     CDialogDriver driver;
     QVERIFY(driver.exposed);
-    QLineEdit* line = driver.Line();
+    CExpressionEdit* line = driver.Line();
     const QString longSum = QStringLiteral("1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24");
     driver.Type(longSum);
     QCOMPARE(line->cursorPosition(), longSum.size());
