@@ -71,6 +71,7 @@ CExpressionEdit::CExpressionEdit(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_KeyCompression, false);
     setAttribute(Qt::WA_MacShowFocusRect);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     setBackgroundRole(QPalette::Base);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
 }
@@ -659,7 +660,7 @@ QSize CExpressionEdit::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics fm = fontMetrics();
-    const int height = fm.height() + 2 * VerticalMargin;
+    const int height = std::max(fm.height(), 14) + 2 * VerticalMargin;
     const int width = fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * HorizontalMargin;
     QStyleOptionFrame option;
     InitStyleOption(&option);

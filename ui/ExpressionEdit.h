@@ -73,7 +73,7 @@ public:
     // Where the character at `position` is drawn, in widget coordinates (empty when off screen).
     QRect characterRect(int position) const;
     QRect cursorRect() const;
-    // The characters that the engine-independent layout laid out for the current view.
+    // How many characters the current view laid out (a few screens' worth, whatever the length).
     int laidOutLength() const { return m_view ? m_view->length : 0; }
 
     QSize sizeHint() const override;
@@ -101,6 +101,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     enum class EditKind { Typed, Other, Undo };
@@ -160,6 +163,8 @@ private:
     QBasicTimer m_blink;
     bool m_caretOn = false;
     bool m_mousePressed = false;
+    // When the last double click came: a click soon after it is a triple click.
+    qint64 m_doubleClickAt = -1;
     struct PanelKey {
         QSize size;
         int state = 0;

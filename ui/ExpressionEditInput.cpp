@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStyleHints>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -274,6 +278,14 @@ QVariant CExpressionEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void CExpressionEdit::mousePressEvent(QMouseEvent* event)
 {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (event->button() == Qt::LeftButton && m_doubleClickAt >= 0 &&
+        now - m_doubleClickAt < QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        m_doubleClickAt = -1;
+        selectAll();
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_mousePressed = true;
         const int position = positionAt(event->position().toPoint());
@@ -337,7 +349,35 @@ void CExpressionEdit::mouseDoubleClickEvent(QMouseEvent* event)
         start = static_cast<int>(finder.toPreviousBoundary());
     }
     m_mousePressed = false;
+    m_doubleClickAt = QDateTime::currentMSecsSinceEpoch();
     setSelection(from + std::max(0, start), std::max(0, end - start));
+}
+
+// Text dropped on the line goes in where it is dropped, as if typed there.
+void CExpressionEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_readOnly && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CExpressionEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_readOnly && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CExpressionEdit::dropEvent(QDropEvent* event)
+{
+    if (m_readOnly || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    MoveCursor(positionAt(event->position().toPoint()), false);
+    insert(event->mimeData()->text());
+    setFocus(Qt::MouseFocusReason);
+    event->acceptProposedAction();
 }
 
 void CExpressionEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,6 +58,7 @@ private slots:
     void oneStepUndo();
     void inputMethod();
     void accessibleText();
+    void mouse();
 
 private:
     // The two lines side by side, same size and font; neither has the focus unless a test gives it.
@@ -305,6 +307,39 @@ void TestExpressionEdit::accessibleText()
     QCOMPARE(m_edit->selectedText(), QStringLiteral("sin"));
     face->editableTextInterface()->replaceText(0, 3, QStringLiteral("cos"));
     QCOMPARE(m_edit->text(), QStringLiteral("cos(x)+1"));
+}
+
+// A click puts the caret where it lands, a drag selects, a double click takes a word, a third click
+// the whole line; text dropped on the line goes in where it lands.
+void TestExpressionEdit::mouse()
+{
+    const QString text = QStringLiteral("sin(alpha)+2");
+    m_edit->setText(text);
+    const QPoint inAlpha = m_edit->characterRect(6).center();
+    QCOMPARE(m_edit->positionAt(inAlpha), 6);
+    QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, inAlpha);
+    QCOMPARE(m_edit->cursorPosition(), 6);
+    QVERIFY(m_edit->hasFocus());
+
+    QTest::mousePress(m_edit, Qt::LeftButton, Qt::NoModifier, m_edit->characterRect(0).topLeft() + QPoint(1, 2));
+    QTest::mouseMove(m_edit, m_edit->characterRect(3).topLeft() + QPoint(1, 2));
+    QTest::mouseRelease(m_edit, Qt::LeftButton, Qt::NoModifier, m_edit->characterRect(3).topLeft() + QPoint(1, 2));
+    QCOMPARE(m_edit->selectedText(), QStringLiteral("sin"));
+
+    QTest::mouseDClick(m_edit, Qt::LeftButton, Qt::NoModifier, inAlpha);
+    QCOMPARE(m_edit->selectedText(), QStringLiteral("alpha"));
+    QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, inAlpha);
+    QCOMPARE(m_edit->selectedText(), text);
+
+    QMimeData data;
+    data.setText(QStringLiteral("*3"));
+    const QPoint end = m_edit->characterRect(11).topRight() + QPoint(0, 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_edit, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_edit, &drop);
+    QCOMPARE(m_edit->text(), QStringLiteral("sin(alpha)+2*3"));
 }
 
 QTEST_MAIN(TestExpressionEdit)
