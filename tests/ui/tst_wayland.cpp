@@ -23,6 +23,7 @@
 
 #include "ControlIds.h"
 #include "DialogTestHelper.h"
+#include "ExpressionEdit.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ private slots:
         ChooseSkin(dir.path().toStdString());
 
         auto dialog = std::make_unique<CCalcDlg>();
-        auto* expression = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IdExpression));
+        auto* expression = qobject_cast<CExpressionEdit*>(dialog->GetDlgItem(IdExpression));
         CPaintCounter painted(expression);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
