@@ -1,7 +1,11 @@
 #include "ProfileReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -280,22 +284,33 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     }
 
     // Only a regular file is read: a device or a named pipe in its place may never end or never
-    // open, and the start-up would wait for it.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    // open, and the start-up would wait for it. The check is made on the opened file, so that
+    // nothing put in its place after the check is read; opening does not wait for a pipe.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         return CutToBuffer(fallback, bufferSize);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return CutToBuffer(fallback, bufferSize);
     }
     Lookup lookup(section, key);
     LineSplitter splitter(lookup);
     std::array<char, 64 * 1024> chunk{};
     bool done = false;
-    while (!done && in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        done = splitter.Feed(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    while (!done) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done = splitter.Feed(chunk.data(), static_cast<std::size_t>(got));
     }
     if (!done) {
         splitter.Finish();

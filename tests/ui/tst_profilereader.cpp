@@ -4,7 +4,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "ProfileReader.h"
 
@@ -44,6 +51,7 @@ private slots:
     void value();
     void missingFileGivesDefault();
     void unreadableFileGivesDefault();
+    void pipeSwappedInNeverHangs();
     void defaultIsCutAndLosesTrailingBlanks();
     void binaryGarbage();
     void hundredMegabyteLineInBoundedMemory();
@@ -118,6 +126,61 @@ void ProfileReaderTest::unreadableFileGivesDefault()
 {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini")));
     QCOMPARE(ReadSkinChoice(m_dir.filePath(QStringLiteral("folder.ini"))), std::string("0"));
+}
+
+// A named pipe without a writer would block an open for reading. It stands at the path from the
+// start, and then takes turns with a regular file there, so that it also turns up between a check
+// of the path and the opening of the file.
+void ProfileReaderTest::pipeSwappedInNeverHangs()
+{
+    const QByteArray target = m_dir.filePath(QStringLiteral("Register.ini")).toLocal8Bit();
+    const QByteArray regular = m_dir.filePath(QStringLiteral("regular")).toLocal8Bit();
+    const QByteArray fifo = m_dir.filePath(QStringLiteral("fifo")).toLocal8Bit();
+    Write("[SKINSELECT]\nAddinSKIN=3\n");
+    QVERIFY(rename(target.constData(), regular.constData()) == 0);
+    QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+    QVERIFY(link(fifo.constData(), target.constData()) == 0);
+    QCOMPARE(ReadSkinChoice(QString::fromLocal8Bit(target)), std::string("0"));
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> readerDone{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> wrong{0};
+    std::thread swapper([&] {
+        const QByteArray spare = target + ".new";
+        for (bool pipe = false; !stop; pipe = !pipe) {
+            if (link(pipe ? fifo.constData() : regular.constData(), spare.constData()) == 0)
+                rename(spare.constData(), target.constData());
+        }
+    });
+    std::thread reader([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string value = ReadSkinChoice(QString::fromLocal8Bit(target));
+            wrong += value != "3" && value != "0";
+            ++reads;
+        }
+        readerDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!readerDone && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool hung = !readerDone;
+    stop = true;
+    swapper.join();
+    // A reader that waits in open() for a writer is let go by one.
+    while (!readerDone) {
+        const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    for (const QByteArray& path : {target, regular, fifo})
+        unlink(path.constData());
+    QVERIFY2(!hung, "the reader waited for a named pipe");
+    QCOMPARE(wrong.load(), 0);
+    QVERIFY(reads > 0);
 }
 
 void ProfileReaderTest::defaultIsCutAndLosesTrailingBlanks()
