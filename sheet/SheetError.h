@@ -9,6 +9,10 @@ inline constexpr const char* SheetUnreachableText = "创建Excel服务失败!";
 inline constexpr const char* SheetNoWorkbookText = "没有打开的电子表格文档!";
 inline constexpr const char* SheetNoAnswerText = "电子表格没有应答, 操作已取消。";
 inline constexpr const char* SheetGoneText = "与电子表格的连接已断开。";
+inline constexpr const char* SheetArrayPartText = "不能只更改数组公式的一部分。";
+inline constexpr const char* SheetRefusedText = "电子表格拒绝了这个操作。";
+// Followed by the spreadsheet's own description of the fault.
+inline constexpr const char* SheetRefusedPrefix = "电子表格拒绝了这个操作: ";
 
 class CSheetError : public std::runtime_error {
 public:

@@ -27,6 +27,7 @@
 
 #include "SheetError.h"
 #include "UnoBackend.h"
+#include "UnoCellContents.h"
 #include "UnoText.h"
 
 using namespace css;
@@ -134,33 +135,6 @@ bool IsRefusedFormula(const UnoObject& range, const uno::Reference<table::XCell>
     return true;
 }
 
-// One cell's content, so that a refused text can be taken back.
-struct CellContent {
-    table::CellContentType type = table::CellContentType_EMPTY;
-    double value = 0.0;
-    rtl::OUString text;
-
-    explicit CellContent(const uno::Reference<table::XCell>& cell) : type(cell->getType())
-    {
-        if (type == table::CellContentType_VALUE)
-            value = cell->getValue();
-        else if (type == table::CellContentType_TEXT)
-            text = uno::Reference<text::XTextRange>(cell, uno::UNO_QUERY_THROW)->getString();
-        else if (type == table::CellContentType_FORMULA)
-            text = cell->getFormula();
-    }
-
-    void PutBack(const uno::Reference<table::XCell>& cell) const
-    {
-        if (type == table::CellContentType_VALUE)
-            cell->setValue(value);
-        else if (type == table::CellContentType_TEXT)
-            uno::Reference<text::XTextRange>(cell, uno::UNO_QUERY_THROW)->setString(text);
-        else
-            cell->setFormula(text);
-    }
-};
-
 [[noreturn]] void Refuse(const rtl::OUString& text, sal_Int32 code)
 {
     throw CSheetError("电子表格不能接受这个公式: " + FromUno(text) + " (Err:" + std::to_string(code) + ")");
@@ -193,41 +167,35 @@ void WriteText(const UnoObject& range, const rtl::OUString& text)
     if (IsProtectedAgainstWrites(range))
         throw CSheetError("工作表受保护, 单元格不能写入。");
 
+    // Nothing is written when a block holds part of an array formula; once writing has begun,
+    // any failure puts every block back before it is reported.
+    const CCellContents former(range.sheet, range.blocks);
     const table::CellRangeAddress& firstBlock = range.blocks.front();
     uno::Reference<table::XCell> first = range.sheet->getCellByPosition(firstBlock.StartColumn, firstBlock.StartRow);
     table::CellAddress where{firstBlock.Sheet, firstBlock.StartColumn, firstBlock.StartRow};
-    if (cells == 1) {
-        CellContent former(first);
-        first->setFormula(text);
-        if (IsRefusedFormula(range, first, text, where)) {
-            sal_Int32 code = first->getError();
-            former.PutBack(first);
-            Refuse(text, code);
+    sal_Int32 refusedCode = 0;
+    try {
+        for (const auto& block : range.blocks) {
+            uno::Sequence<rtl::OUString> row(block.EndColumn - block.StartColumn + 1);
+            for (sal_Int32 c = 0; c < row.getLength(); ++c)
+                row.getArray()[c] = text;
+            uno::Sequence<uno::Sequence<rtl::OUString>> rows(block.EndRow - block.StartRow + 1);
+            for (sal_Int32 r = 0; r < rows.getLength(); ++r)
+                rows.getArray()[r] = row;
+            uno::Reference<sheet::XCellRangeFormula>(RangeAt(range.sheet, block), uno::UNO_QUERY_THROW)
+                ->setFormulaArray(rows);
         }
-        return;
+        if (IsRefusedFormula(range, first, text, where))
+            refusedCode = first->getError();
+    } catch (const lang::DisposedException&) {
+        throw;
+    } catch (const uno::Exception&) {
+        former.PutBack();
+        throw;
     }
-
-    std::vector<uno::Reference<sheet::XCellRangeFormula>> targets;
-    std::vector<uno::Sequence<uno::Sequence<rtl::OUString>>> former;
-    for (const auto& block : range.blocks) {
-        targets.emplace_back(RangeAt(range.sheet, block), uno::UNO_QUERY_THROW);
-        former.push_back(targets.back()->getFormulaArray());
-    }
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-        const auto& block = range.blocks[k];
-        uno::Sequence<rtl::OUString> row(block.EndColumn - block.StartColumn + 1);
-        for (sal_Int32 c = 0; c < row.getLength(); ++c)
-            row.getArray()[c] = text;
-        uno::Sequence<uno::Sequence<rtl::OUString>> rows(block.EndRow - block.StartRow + 1);
-        for (sal_Int32 r = 0; r < rows.getLength(); ++r)
-            rows.getArray()[r] = row;
-        targets[k]->setFormulaArray(rows);
-    }
-    if (IsRefusedFormula(range, first, text, where)) {
-        sal_Int32 code = first->getError();
-        for (std::size_t k = 0; k < targets.size(); ++k)
-            targets[k]->setFormulaArray(former[k]);
-        Refuse(text, code);
+    if (refusedCode != 0) {
+        former.PutBack();
+        Refuse(text, refusedCode);
     }
 }
 

@@ -193,6 +193,131 @@ TEST_F(OfficeTest, TwoCommandsEachConnectAnew)
     EXPECT_EQ(Fields(office->ProbeOne("get:G1"))[0], "second");
 }
 
+// Every kind of content that a refused write has to give back exactly: full-precision and long
+// numbers, a date, texts that look like a formula or a number, an empty cell, formulas and an
+// array formula; M1 depends on them.
+const std::vector<std::string> Contents = {
+    "number:K1=0.3333333333333333", "number:K2=123456789012345678", "number:K3=9007199254740992",
+    "number:K4=0.30000000000000004", "text:K5==SUM(1)", "set:K6=", "number:K7=45000.7501:date",
+    "set:K8==K1*3", "array:K9:K10==K1:K2*2", "text:K11=00123", "text:K12=123456789012345678",
+    "set:M1==SUM(K1:K10)+K1*1E15"};
+
+// The cells of a "cells:" probe answer that differ between before and after, as "before => after".
+std::vector<std::string> Changed(const std::string& before, const std::string& after)
+{
+    auto split = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            cells.push_back(line.substr(start, bar - start));
+        cells.push_back(line.substr(start));
+        return cells;
+    };
+    const auto was = split(before), now = split(after);
+    std::vector<std::string> changed;
+    for (std::size_t k = 0; k < std::max(was.size(), now.size()); ++k) {
+        const std::string a = k < was.size() ? was[k] : "", b = k < now.size() ? now[k] : "";
+        if (a != b)
+            changed.push_back(a + " => " + b);
+    }
+    return changed;
+}
+
+const std::vector<std::string> Unchanged;
+
+class RestoreTest : public OfficeTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Cells() const
+    {
+        const auto lines = office->Probe({"cells:K1:K12", "cells:M1"});
+        return lines.at(0) + "|" + lines.at(1);
+    }
+};
+
+// The write is refused after it was stored, since only the stored formula shows the refusal.
+TEST_P(RestoreTest, RefusedWritePutsEveryCellBack)
+{
+    office->Probe(Contents);
+    const auto before = Cells();
+    ASSERT_NE(before.find("K9:K10{=K1:K2*2}"), std::string::npos) << before;
+    office->ProbeOne(std::string("select:") + GetParam());
+    {
+        Command command;
+        try {
+            command.application.Selection().SetValue(std::string("10"), std::string("=1+"));
+            FAIL() << "=1+ was taken";
+        } catch (const CSheetError& failure) {
+            EXPECT_NE(std::string(failure.what()).find("Err:520"), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(Changed(before, Cells()), Unchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, RestoreTest,
+                         ::testing::Values("K1:K12", "K1:K6,K7:K12", "K7:K12,K1:K8", "K9:K10,K12,K1"));
+
+class ArrayFormulaTest : public OfficeTest {
+protected:
+    void SetUp() override
+    {
+        OfficeTest::SetUp();
+        office->Probe({"set:B1=former", "number:F10=1", "number:G11=2", "array:C10:D11==F10:G11*2"});
+    }
+    void TearDown() override
+    {
+        office->Probe({"select:B9:E12", "set:B1="});
+        Command().application.Selection().SetValue(std::string("10"), std::string(""));
+        OfficeTest::TearDown();
+    }
+    std::string Cells() const { return office->ProbeOne("cells:B1:H12"); }
+};
+
+// Part of an array formula is never written, whichever way the write reaches it, and nothing
+// else of the write is done either.
+TEST_F(ArrayFormulaTest, PartOfAnArrayIsRefusedAndNothingIsWritten)
+{
+    const std::string before = Cells();
+    ASSERT_NE(before.find("C10:D11{=F10:G11*2}"), std::string::npos) << before;
+    for (const char* selection : {"C10", "D11", "C10:C11", "B1:B2,C10:C11", "C10:C11,H10:H11", "A9:C12"}) {
+        office->ProbeOne(std::string("select:") + selection);
+        Command command;
+        try {
+            command.application.Selection().SetValue(std::string("10"), std::string("=5*5"));
+            ADD_FAILURE() << selection << " was written";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.what(), SheetArrayPartText) << selection;
+        }
+        EXPECT_EQ(Changed(before, Cells()), Unchanged) << selection;
+    }
+    // The cell command's way: one cell of the Cells range by row and column.
+    {
+        Command command;
+        EXPECT_THROW(command.cells.SetItem(std::int32_t{11}, std::int32_t{3}, std::string("=5*5")), CSheetError);
+    }
+    EXPECT_EQ(Changed(before, Cells()), Unchanged);
+}
+
+// An area that holds a whole array formula is written like any other; a refused write over it
+// gives the array back.
+TEST_F(ArrayFormulaTest, WholeArrayFollowsTheRuleOfAnyCell)
+{
+    const std::string before = Cells();
+    office->ProbeOne("select:B9:E12,B1");
+    {
+        Command command;
+        EXPECT_THROW(command.application.Selection().SetValue(std::string("10"), std::string("=1+")), CSheetError);
+    }
+    EXPECT_EQ(Changed(before, Cells()), Unchanged);
+    {
+        Command command;
+        command.application.Selection().SetValue(std::string("10"), std::string("=5*5"));
+    }
+    const auto cell = Fields(office->ProbeOne("get:C10"));
+    EXPECT_EQ(cell[0], "=5*5");
+    EXPECT_EQ(Fields(office->ProbeOne("get:B1"))[0], "=5*5");
+    EXPECT_EQ(office->ProbeOne("cells:D11").find("F10:G11"), std::string::npos);
+}
+
 // Offices that a test ruins get their own.
 class OfficeFailureTest : public ::testing::Test {
 protected:

@@ -1,6 +1,10 @@
 """Sets up and checks cells of a test office beside the calculator: python3 sheet_probe.py PIPE OP...
 
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
+     | number:A1=0.1[:date] (a number as it is, in a date format if asked) | text:A1=text (a text as it is)
+     | array:C10:D11=formula (an array formula over the range)
+     | cells:A1:B3 (each cell's type, exact value, formula, string, number format, error code and the
+       array formula it belongs to, cells separated by "|")
      | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
      | type:G12:SECONDS (a visible office: after a pause, replaces the focused text with G12 and presses Enter)
      | escape:G12:SECONDS (the same, but presses Escape; with no text, Escape alone)
@@ -155,6 +159,38 @@ def main():
             where, _, text = argument.partition("=")
             sheet.getCellRangeByName(where).setFormula(text)
             print("ok")
+        elif name == "number":
+            where, _, rest = argument.partition("=")
+            number, _, form = rest.partition(":")
+            cell = sheet.getCellRangeByName(where)
+            cell.setValue(float(number))
+            if form == "date":
+                from com.sun.star.lang import Locale
+                from com.sun.star.util.NumberFormat import DATETIME
+                cell.NumberFormat = document.getNumberFormats().getStandardFormat(DATETIME, Locale())
+            print("ok")
+        elif name == "text":
+            where, _, text = argument.partition("=")
+            sheet.getCellRangeByName(where).setString(text)
+            print("ok")
+        elif name == "array":
+            where, _, text = argument.partition("=")
+            sheet.getCellRangeByName(where).setArrayFormula(text)
+            print("ok")
+        elif name == "cells":
+            area = sheet.getCellRangeByName(argument).getRangeAddress()
+            cells = []
+            for row in range(area.StartRow, area.EndRow + 1):
+                for column in range(area.StartColumn, area.EndColumn + 1):
+                    cell = sheet.getCellByPosition(column, row)
+                    cursor = sheet.createCursorByRange(sheet.getCellRangeByPosition(column, row, column, row))
+                    cursor.collapseToCurrentArray()
+                    array = cursor.getArrayFormula()
+                    cells.append("\t".join([column_letters(column) + str(row + 1), cell.getType().value,
+                                            repr(cell.getValue()), cell.getFormula(), cell.getString(),
+                                            str(cell.NumberFormat), str(cell.getError()),
+                                            (a1(cursor.getRangeAddress()) + array) if array else ""]))
+            print("|".join(cells))
         elif name == "get":
             cell = sheet.getCellRangeByName(argument)
             print("%s\t%s\t%s\t%d" % (cell.getFormula(), cell.getString(), cell.getType().value, cell.getError()))
