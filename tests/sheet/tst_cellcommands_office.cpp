@@ -170,6 +170,42 @@ private slots:
         QCOMPARE(Cell(*m_office, "H8").mid(0, 2), (QStringList{"=1+1", "2"}));
     }
 
+    // Through the window: a refused formula over an area gives every cell back as it was, and a
+    // write into a cell of an array formula is refused with a message and changes nothing.
+    void writesThatChangeNothing_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused over an area") << true << "P1:P6" << "1+" << "(Err:520)";
+        QTest::newRow("array formula in the selection") << false << "Q10:Q11,V10:V11" << "5*5" << SheetArrayPartText;
+        QTest::newRow("array formula at the position") << true << "R11" << "5*5" << SheetArrayPartText;
+    }
+    void writesThatChangeNothing()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, where);
+        QFETCH(QString, expression);
+        QFETCH(QString, message);
+        m_office->Probe({"number:P1=0.3333333333333333", "number:P2=123456789012345678", "text:P3==SUM(1)",
+                         "set:P4=", "number:P5=45000.25:date", "set:P6==P1*3", "set:P8==SUM(P1:P6)",
+                         "number:T10=1", "array:Q10:R11==T10:U11*2"});
+        const auto cells = [this] { return m_office->Probe({"cells:P1:P8", "cells:Q10:V11"}); };
+        const auto before = cells();
+        m_ui->TypeExpression(expression);
+        m_ui->Position(ticked);
+        if (ticked)
+            m_ui->SetText(IdCellPosition, where);
+        else
+            m_office->ProbeOne("select:" + where.toStdString());
+        m_ui->Click(IdWriteExpression);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages.at(0).endsWith(message), qPrintable(m_ui->messages.at(0)));
+        QVERIFY(!m_ui->messages.at(0).contains(QStringLiteral(".cxx")));
+        QCOMPARE(cells(), before);
+    }
+
     void noDocumentIsReported()
     {
         m_office->ProbeOne("closeall");
