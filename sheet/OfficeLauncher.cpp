@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "PipePath.h"
+
 extern char** environ;
 
 bool IsValidPipeName(const std::string& pipeName)
@@ -23,20 +25,9 @@ bool IsValidPipeName(const std::string& pipeName)
     return true;
 }
 
-namespace {
-
-// The place of a named pipe's socket as LibreOffice's runtime chooses it.
-std::string PipePath(const std::string& pipeName)
-{
-    const char* directory = access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
-    return std::string(directory) + "/OSL_PIPE_" + std::to_string(geteuid()) + "_" + pipeName;
-}
-
-}  // namespace
-
 bool IsPipeSafe(const std::string& pipeName)
 {
-    const std::string path = PipePath(pipeName);
+    const std::string path = PipeSocketPath(pipeName);
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0)
         return errno == ENOENT;

@@ -30,3 +30,10 @@ class CSheetNoWorkbook : public CSheetError {
 public:
     CSheetNoWorkbook() : CSheetError(SheetNoWorkbookText) {}
 };
+
+// The socket of the pipe belongs to another user's process; the link dropped the connection
+// before it sent anything.
+class CSheetForeignPipe : public CSheetError {
+public:
+    CSheetForeignPipe() : CSheetError(SheetUnreachableText) {}
+};

@@ -13,8 +13,6 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
-#include <com/sun/star/connection/Connector.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -30,7 +28,9 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
+#include "PipePath.h"
 #include "SheetError.h"
+#include "UnoSocket.h"
 #include "UnoText.h"
 #include "UnoWaiter.h"
 
@@ -120,9 +120,12 @@ void CUnoBackend::Disconnect() noexcept
 bool CUnoBackend::Attach(const std::string& pipeName)
 {
     Disconnect();
+    // Connected by the link itself rather than by UNO's connector, so that the peer is known
+    // before the bridge says a word (CSheetForeignPipe otherwise).
+    uno::Reference<connection::XConnection> pipe = CUnoSocketConnection::Connect(PipeSocketPath(pipeName));
+    if (!pipe.is())
+        return false;
     try {
-        auto connector = connection::Connector::create(m_local);
-        uno::Reference<connection::XConnection> pipe = connector->connect(ToUno("pipe,name=" + pipeName));
         auto bridge = bridge::BridgeFactory::create(m_local)->createBridge({}, "urp", pipe, nullptr);
         {
             std::lock_guard lock(m_mutex);
@@ -136,8 +139,12 @@ bool CUnoBackend::Attach(const std::string& pipeName)
         m_desktop = frame::Desktop::create(remote);
         return true;
     } catch (const uno::Exception&) {
-        // Nobody listens, or an office that is still starting or already closing.
+        // An office that is still starting or already closing.
         Disconnect();
+        try {
+            pipe->close();
+        } catch (const uno::Exception&) {
+        }
         return false;
     }
 }
