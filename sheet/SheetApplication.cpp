@@ -3,11 +3,14 @@
 #include <thread>
 
 #include "OfficeLauncher.h"
+#include "PipeName.h"
 #include "SheetError.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds StartPollInterval{200};
+// Fresh names tried in one command when others' sockets stand at each.
+constexpr int MaxRenames = 3;
 
 }  // namespace
 
@@ -20,17 +23,36 @@ void CSheetApplication::Connect()
 {
     const SheetLinkSettings& settings = SheetLink();
     std::shared_ptr<CSheetBackend> backend = settings.makeBackend ? settings.makeBackend() : LoadUnoBackend();
-    if (!backend || !IsValidPipeName(settings.pipeName))
+    const bool ownName = settings.pipeName.empty();
+    const std::string nameFile = settings.pipeNameFile.empty() ? DefaultPipeNameFile() : settings.pipeNameFile;
+    std::string pipeName = ownName ? OwnPipeName(nameFile) : settings.pipeName;
+    if (!backend || !IsValidPipeName(pipeName))
         throw CSheetUnreachable();
     backend->SetPointLimit(settings.pointLimit);
     m_dispatch.reset();
     m_caller = std::make_shared<CSheetCaller>(backend, m_pump);
 
-    if (!IsPipeSafe(settings.pipeName))
-        throw CSheetUnreachable();
-    if (!m_caller->Attach(settings.pipeName, settings.callLimit)) {
+    // Whatever another user put at the pipe's place, or listens there, is never spoken to. The
+    // link's own name is then given up for a fresh one; a name from the settings is not.
+    auto attach = [&](bool mayRename) {
+        for (int renamed = 0;; ++renamed) {
+            bool foreign = !IsPipeSafe(pipeName);
+            if (!foreign) {
+                try {
+                    return m_caller->Attach(pipeName, settings.callLimit);
+                } catch (const CSheetForeignPipe&) {
+                    foreign = true;
+                }
+            }
+            if (!ownName || !mayRename || renamed >= MaxRenames)
+                throw CSheetUnreachable();
+            pipeName = NewPipeName(nameFile);
+        }
+    };
+
+    if (!attach(true)) {
         // A running office takes the request over and starts listening; otherwise a new one starts.
-        int pid = StartOffice(settings.officePrograms, settings.pipeName, settings.extraOfficeArguments);
+        int pid = StartOffice(settings.officePrograms, pipeName, settings.extraOfficeArguments);
         if (pid < 0)
             throw CSheetUnreachable();
         if (settings.officeStarted)
@@ -44,9 +66,9 @@ void CSheetApplication::Connect()
                     m_pump();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            attached = m_caller->Attach(settings.pipeName, settings.callLimit);
+            attached = attach(false);
         }
-        if (!attached || !IsPipeSafe(settings.pipeName))
+        if (!attached || !IsPipeSafe(pipeName))
             throw CSheetUnreachable();
     }
     m_dispatch = backend->Application();

@@ -11,11 +11,12 @@
 
 #include "SheetBackend.h"
 
-inline constexpr const char* SheetPipeName = "numora";
-
 struct SheetLinkSettings {
-    // Letters, digits and "_" only: the name goes into the office's --accept argument.
-    std::string pipeName = SheetPipeName;
+    // Letters, digits and "_" only: the name goes into the office's --accept argument. Empty:
+    // the link's own name, kept in pipeNameFile (empty: DefaultPipeNameFile()) and chosen anew
+    // when another user holds it; a name given here is never given up.
+    std::string pipeName;
+    std::string pipeNameFile;
     std::vector<std::string> officePrograms = {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"};
     // Added after the fixed arguments when the link starts an office (tests: a private profile).
     std::vector<std::string> extraOfficeArguments;

@@ -51,7 +51,7 @@ TEST_F(SheetLinkTest, NoWorkbookIsItsOwnFailure)
 
 TEST_F(SheetLinkTest, BadPipeNameNeverReachesAnOffice)
 {
-    for (const char* name : {"", "a;b", "x,y", "name with space", "../pipe"}) {
+    for (const char* name : {"a;b", "x,y", "name with space", "../pipe"}) {
         SheetLink().pipeName = name;
         CSheetApplication application;
         EXPECT_THROW(application.Connect(), CSheetUnreachable) << name;
