@@ -318,6 +318,37 @@ TEST_F(ArrayFormulaTest, WholeArrayFollowsTheRuleOfAnyCell)
     EXPECT_EQ(office->ProbeOne("cells:D11").find("F10:G11"), std::string::npos);
 }
 
+// On a protected sheet one locked cell among the written areas refuses the whole write, before
+// the unlocked ones are touched.
+TEST_F(OfficeTest, LockedCellAmongTheAreasRefusesTheWholeWrite)
+{
+    office->Probe({"set:K20=first", "set:L22=second", "unlock:K20", "select:K20,L22", "protect"});
+    struct Unprotect {
+        ~Unprotect()
+        {
+            try {
+                office->Probe({"unprotect"});
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << failure.what();
+            }
+        }
+    } unprotect;
+    const std::string before = office->ProbeOne("cells:K20:L22");
+    {
+        Command command;
+        try {
+            command.application.Selection().SetValue(std::string("10"), std::string("=2*3"));
+            ADD_FAILURE() << "a locked cell was written";
+        } catch (const CSheetError& failure) {
+            EXPECT_NE(std::string(failure.what()).find("保护"), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(Changed(before, office->ProbeOne("cells:K20:L22")), Unchanged);
+    // Alone, the unlocked cell takes the write.
+    Command().At("K20").SetValue(std::string("10"), std::string("=2*3"));
+    EXPECT_EQ(Fields(office->ProbeOne("get:K20"))[0], "=2*3");
+}
+
 // Offices that a test ruins get their own.
 class OfficeFailureTest : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
      | number:A1=0.1[:date] (a number as it is, in a date format if asked) | text:A1=text (a text as it is)
-     | array:C10:D11=formula (an array formula over the range)
+     | array:C10:D11=formula (an array formula over the range) | unlock:A1 | protect | unprotect
      | cells:A1:B3 (each cell's type, exact value, formula, string, number format, error code and the
        array formula it belongs to, cells separated by "|")
      | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
@@ -176,6 +176,15 @@ def main():
         elif name == "array":
             where, _, text = argument.partition("=")
             sheet.getCellRangeByName(where).setArrayFormula(text)
+            print("ok")
+        elif name == "unlock":
+            cell = sheet.getCellRangeByName(argument)
+            protection = cell.CellProtection
+            protection.IsLocked = False
+            cell.CellProtection = protection
+            print("ok")
+        elif name in ("protect", "unprotect"):
+            getattr(sheet, name)("")
             print("ok")
         elif name == "cells":
             area = sheet.getCellRangeByName(argument).getRangeAddress()
