@@ -1,5 +1,5 @@
-// What a failed spreadsheet call raises. The text is the spreadsheet's description of the
-// fault (UTF-8), shown to the user as it is.
+// What a failed spreadsheet call raises. The text is the link's own description of the fault or
+// the spreadsheet's (UTF-8), shown to the user as it is.
 #pragma once
 
 #include <stdexcept>
@@ -13,6 +13,28 @@ inline constexpr const char* SheetArrayPartText = "不能只更改数组公式�
 inline constexpr const char* SheetRefusedText = "电子表格拒绝了这个操作。";
 // Followed by the spreadsheet's own description of the fault.
 inline constexpr const char* SheetRefusedPrefix = "电子表格拒绝了这个操作: ";
+
+// The office's exceptions may end with the place in its sources that raised them, such as
+// "at ./sc/source/ui/unoobj/cellsuno.cxx:5023": that tells its user nothing.
+inline std::string WithoutSourceLocation(std::string text)
+{
+    for (;;) {
+        const std::size_t at = text.rfind("at ");
+        if (at == std::string::npos || (at > 0 && text[at - 1] != ' '))
+            return text;
+        const std::string place = text.substr(at + 3);
+        const std::size_t colon = place.rfind(':');
+        const bool isPlace = !place.empty() && place.find(' ') == std::string::npos &&
+                             place.find('/') != std::string::npos && colon != std::string::npos &&
+                             colon + 1 < place.size() &&
+                             place.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+        if (!isPlace)
+            return text;
+        text.erase(at);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+    }
+}
 
 class CSheetError : public std::runtime_error {
 public:

@@ -39,29 +39,6 @@ using namespace css;
 namespace {
 
 constexpr const char* FundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
-
-// The office's exceptions may end with the place in its sources that raised them, such as
-// "at ./sc/source/ui/unoobj/cellsuno.cxx:5023": that tells its user nothing.
-std::string WithoutSourceLocation(std::string text)
-{
-    for (;;) {
-        const std::size_t at = text.rfind("at ");
-        if (at == std::string::npos || (at > 0 && text[at - 1] != ' '))
-            return text;
-        const std::string place = text.substr(at + 3);
-        const std::size_t colon = place.rfind(':');
-        const bool isPlace = !place.empty() && place.find(' ') == std::string::npos &&
-                             place.find('/') != std::string::npos && colon != std::string::npos &&
-                             colon + 1 < place.size() &&
-                             place.find_first_not_of("0123456789", colon + 1) == std::string::npos;
-        if (!isPlace)
-            return text;
-        text.erase(at);
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-    }
-}
-
 }  // namespace
 
 // The module's entry point. The UNO runtime finds LibreOffice's type registry through

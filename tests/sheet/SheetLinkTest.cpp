@@ -151,4 +151,19 @@ TEST(SheetTextTest, NumbersOutsideTheInt32RangeAreNoIndex)
     EXPECT_EQ(Int32Of(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
+TEST(SheetErrorText, OfficeSourceLocationsAreLeftOut)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"at ./sc/source/ui/unoobj/cellsuno.cxx:5023", ""},
+        {"Sheet is protected at /build/sc/source/ui/docshell/docfunc.cxx:812", "Sheet is protected"},
+        {"first at ./a/b.cxx:1 at ./c/d.hxx:22", "first"},
+        {"look at the cell", "look at the cell"},
+        {"ratio at 3:4", "ratio at 3:4"},
+        {"that:12", "that:12"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(WithoutSourceLocation(text), expected) << text;
+}
+
 }  // namespace
