@@ -17,6 +17,20 @@ const std::vector<KeystrokeCase>& KeystrokeCases()
     return cases;
 }
 
+const std::vector<FloorCase>& FloorCases()
+{
+    static const std::vector<FloorCase> cases = {
+        {"2+3*4", "2+3*4", "2+3*4", {}, {}},
+        {"60-character mix", "-2^2+(2+3)*4+2^3^2+sin(0.5)+cos(0.5)^2+sqrt(16)+log100+x*2+y",
+         "-2^2+(2+3)*4+(2^3)^2+sin(0.5)+cos(0.5)^2+sqrt(16)+log10(100)+x*2+y", {"x", "y"}, {1.5, -3.0}},
+        {"1 variable", "2*x+3", "2*x+3", {"x"}, {1.5}},
+        {"10 variables", "V1+V2*V3-V4/V5+V6*V7-V8/V9+V10", "V1+V2*V3-V4/V5+V6*V7-V8/V9+V10",
+         {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "V10"},
+         {1.5, 2.0, 3.0, 4.0, 8.0, 0.5, 6.0, 9.0, 3.0, 7.25}},
+    };
+    return cases;
+}
+
 std::string OperatorChain(std::size_t operators)
 {
     static constexpr std::string_view unit = "+6*4-48/2";

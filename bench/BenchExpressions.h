@@ -20,6 +20,18 @@ struct KeystrokeCase {
 
 const std::vector<KeystrokeCase>& KeystrokeCases();
 
+// The expressions the engine is held against its floor and its peers with: the texts in both
+// spellings, as above, and the names of their variables with one value each.
+struct FloorCase {
+    std::string label;
+    std::string numora;
+    std::string peer;
+    std::vector<std::string> names;
+    std::vector<double> values;
+};
+
+const std::vector<FloorCase>& FloorCases();
+
 // "1" followed by `operators` operators of + * - / in a repeating pattern whose running value
 // stays between -23 and 25, so that value texts keep the same length at every size.
 std::string OperatorChain(std::size_t operators);

@@ -3,6 +3,7 @@
 #include "MathError.h"
 #include "NumberText.h"
 #include "NumberTextInternal.h"
+#include "OperatorKind.h"
 
 #include <cmath>
 #include <cstdint>
@@ -49,7 +50,7 @@ double ConstantWithDecimals(double constant, double count)
 
 double CCalcEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)
 {
-    const double result = ApplyFunctionValue(op.text, ReadNumber(arg.text), arg.isNumber);
+    const double result = ApplyFunctionValue(KindOfText(op.text), ReadNumber(arg.text), arg.isNumber);
     return RefuseNonFinite(result, op.text.c_str(), arg.isNumber);
 }
 
@@ -57,7 +58,7 @@ double CCalcEngine::ApplyOperator(const OperatorEntry& op, const OperandEntry& l
 {
     const double r = ReadNumber(right.text);
     const double l = ReadNumber(left.text);
-    const double result = ApplyOperatorValue(op.text, l, r, right.isNumber);
+    const double result = ApplyOperatorValue(KindOfText(op.text), l, r, right.isNumber);
     return RefuseNonFinite(result, op.text.c_str(), right.isNumber);
 }
 
@@ -75,42 +76,41 @@ double CCalcEngine::RefuseResult(double result, const char* name, std::int32_t i
     return record.retval;
 }
 
-double CCalcEngine::ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber)
+double CCalcEngine::ApplyFunctionValue(OperatorKind kind, double x, std::int32_t isNumber)
 {
-    if (text == "-")
+    switch (kind) {
+    case OperatorKind::Minus:
         return -x;
-    if (text == "log") {
+    case OperatorKind::Log:
         if (x <= 0) {
             SetStatus(4, isNumber, "log function exception. Argument domain error.");
             return FailureValue;
         }
         return std::log10(x);
-    }
-    if (text == "sqrt") {
+    case OperatorKind::Sqrt:
         if (x < 0) {
             SetStatus(5, isNumber, "Negative has no square root!");
             return FailureValue;
         }
         return std::sqrt(x);
-    }
-    if (text == "int")
+    case OperatorKind::Int:
         return TruncateToInteger(x);
-    if (text == "abs")
+    case OperatorKind::Abs:
         return std::fabs(TruncateToInteger(x));
-    if (text == "pi")
+    case OperatorKind::Pi:
         return ConstantWithDecimals(PiConstant, x);
-    if (text == "e")
+    case OperatorKind::E:
         return ConstantWithDecimals(EConstant, x);
-    if (text == "sin")
+    case OperatorKind::Sin:
         return std::sin(x);
-    if (text == "cos")
+    case OperatorKind::Cos:
         return std::cos(x);
-    if (text == "tan") {
+    case OperatorKind::Tan: {
         const double result = CheckedTan(x);
         TakeMathError(isNumber);
         return result;
     }
-    if (text == "cot") {
+    case OperatorKind::Cot: {
         const double sine = std::sin(x);
         if (std::fabs(sine) <= NearZero) {
             SetStatus(7, isNumber, "Cotangent fonction exception!");
@@ -118,19 +118,21 @@ double CCalcEngine::ApplyFunctionValue(const std::string& text, double x, std::i
         }
         return std::cos(x) / sine;
     }
-    if (text == "asin") {
+    case OperatorKind::Asin: {
         const double result = CheckedAsin(x);
         TakeMathError(isNumber);
         return result;
     }
-    if (text == "acos") {
+    case OperatorKind::Acos: {
         const double result = CheckedAcos(x);
         TakeMathError(isNumber);
         return result;
     }
-    if (text == "atan")
+    case OperatorKind::Atan:
         return std::atan(x);
-    return x;
+    default:
+        return x;
+    }
 }
 
 namespace {
@@ -183,48 +185,41 @@ double FallingProduct(double a, double b)
 
 } // namespace
 
-double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber)
+double CCalcEngine::ApplyOperatorValue(OperatorKind kind, double left, double right, std::int32_t rightIsNumber)
 {
-    // No word has a single letter, so the operator characters can be told apart first.
-    if (text.size() == 1) {
-        switch (text[0]) {
-        case '*':
-            return left * right;
-        case '+':
-            return left + right;
-        case '-':
-            return left - right;
-        case '/':
-            if (std::fabs(right) <= NearZero) {
-                SetStatus(9, rightIsNumber, "Divisor is zero!");
-                return FailureValue;
-            }
-            return left / right;
-        case '^': {
-            const double result = CheckedPow(left, right);
-            TakeMathError(rightIsNumber);
-            return result;
-        }
-        default:
+    switch (kind) {
+    case OperatorKind::Times:
+        return left * right;
+    case OperatorKind::Plus:
+        return left + right;
+    case OperatorKind::Minus:
+        return left - right;
+    case OperatorKind::Divide:
+        if (std::fabs(right) <= NearZero) {
+            SetStatus(9, rightIsNumber, "Divisor is zero!");
             return FailureValue;
         }
+        return left / right;
+    case OperatorKind::Power: {
+        const double result = CheckedPow(left, right);
+        TakeMathError(rightIsNumber);
+        return result;
     }
-    if (text == "mod") {
+    case OperatorKind::Mod:
         if (right <= 0) {
             SetStatus(9, rightIsNumber, "Divisor is zero!");
             return FailureValue;
         }
         return left - right * TruncateToInteger(left / right);
-    }
-    if (text == "round") {
+    case OperatorKind::Round: {
         const std::int64_t n = right > 0 ? TruncateCount(right) : 0;
         return RoundToDecimals(left, static_cast<int>(std::min<std::int64_t>(n, MaxCountDecimals)));
     }
-    if (text == "min")
+    case OperatorKind::Min:
         return left < right ? left : right;
-    if (text == "max")
+    case OperatorKind::Max:
         return left >= right ? left : right;
-    if (text == "nn") {
+    case OperatorKind::Nn: {
         if (left < right || right < 0) {
             SetStatus(9, rightIsNumber, "Expression Error!");
             return FailureValue;
@@ -232,7 +227,9 @@ double CCalcEngine::ApplyOperatorValue(const std::string& text, double left, dou
         // Past the double range the product is infinite, which the caller refuses as an overflow.
         return FallingProduct(TruncateToInteger(left), TruncateToInteger(right));
     }
-    return FailureValue;
+    default:
+        return FailureValue;
+    }
 }
 
 void CCalcEngine::TakeMathError(std::int32_t isExpressionError)

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+enum class OperatorKind : std::uint8_t;
+
 // Returned in place of a result whenever a value cannot be computed.
 inline constexpr double FailureValue = 9999999.0;
 
@@ -61,8 +63,9 @@ public:
     // False before any successful analysis and after a failed one.
     bool HasVariableList() const { return m_hasVariableList; }
 
-    std::span<const OperatorEntry> GetOperators() const { return m_operators; }
-    std::span<const OperandEntry> GetOperands() const { return m_operands; }
+    // The analysed arrays, written out as entries: the engine keeps them in a compact form.
+    std::vector<OperatorEntry> GetOperators() const;
+    std::vector<OperandEntry> GetOperands() const;
     const std::string& GetExpression() const { return m_expression; }
 
     // values[k] belongs to variable k; the count is values.size().
@@ -70,7 +73,9 @@ public:
     std::string GetSubstitutedExpression(std::span<const double> values) const;
 
 protected:
-    // The stages, in the order Analyse runs them. Protected so that tests can drive one alone.
+    // Analyse runs the three stages in one pass over the text (AnalyseInOnePass). The stages
+    // also stand alone, as first written, on entry stacks and a marked working copy:
+    // ParseExpression runs them in turn, and the tests hold the one pass to them.
     int Analyse();
     int ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
     std::int32_t CheckCharacters();
@@ -81,15 +86,9 @@ protected:
     // The work stacks hold their entries in expression order: front() is the top, the leftmost
     // entry not yet consumed. Operand texts carry the values (number literals or value texts).
     double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
+    // The arithmetic on entries: values read from their texts, the operator named by its text.
     double ApplyFunction(const OperatorEntry& op, const OperandEntry& arg);
     double ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right);
-
-    // The same reduction and arithmetic on the values that the operand texts read back as;
-    // operands supplies only the isNumber flags, values is changed in place.
-    double ReduceValues(std::span<const OperatorEntry> operators, std::span<const std::int32_t> isNumber,
-                        std::vector<double>& values);
-    double ApplyFunctionValue(const std::string& text, double x, std::int32_t isNumber);
-    double ApplyOperatorValue(const std::string& text, double left, double right, std::int32_t rightIsNumber);
 
     // The result itself when it is finite; otherwise the failure value, with the overflow (infinity)
     // or domain error (NaN) of the operation called name taken into the status.
@@ -111,33 +110,49 @@ public:
 protected:
     std::int32_t m_operatorCount = 0;
     std::string m_expression;
-    std::vector<OperatorEntry> m_operators;
-    std::vector<OperandEntry> m_operands;
     std::vector<OperandEntry> m_variables;
     bool m_hasVariableList = false;
 
 private:
-    void StartVariableList();
-    void ListOperand(const OperandEntry& operand);
+    // The analysed arrays. Positions and priorities are 32-bit: texts up to 4 GiB and nesting
+    // up to 715,827,882 levels keep them exact.
+    struct OperatorRecord {
+        std::uint32_t position;
+        std::uint32_t priority;
+        OperatorKind kind;
+        std::uint8_t isInfix;
+    };
+    // An operand is a piece of the expression text; variable is its index in m_variables, or
+    // NotVariable for a number.
+    struct OperandRecord {
+        std::uint32_t position;
+        std::uint32_t length;
+        std::uint32_t variable;
+    };
+    static constexpr std::uint32_t NotVariable = 0xffffffffU;
 
-    // Filled by Analyse: per operand, the index of its variable in m_variables (-1 for a
-    // number) and the value its text reads as, so that Evaluate does no lookups or parsing.
-    std::vector<std::int32_t> m_operandVariable;
-    std::vector<double> m_literalValues;
-    std::vector<std::int32_t> m_operandIsNumber;
-    // The working copy of the expression that the scans mark up.
-    std::string m_work;
+    bool AnalyseInOnePass();
+    bool ScanRest(std::size_t from, std::int64_t openBrackets, bool bracketFault);
+    void StartVariableList();
+    std::uint32_t ListVariable(std::uint32_t position, std::uint32_t length);
+
+    // The reduction and the arithmetic on values; values[i] belongs to operands[i].
+    double ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
+                        std::vector<double>& values);
+    double ApplyFunctionValue(OperatorKind kind, double x, std::int32_t isNumber);
+    double ApplyOperatorValue(OperatorKind kind, double left, double right, std::int32_t rightIsNumber);
+
+    std::vector<OperatorRecord> m_operators;
+    std::vector<OperandRecord> m_operands;
     std::vector<std::uint64_t> m_nameTable;
-    // Set while Analyse runs the operand scan, which then lists each operand as it finds it.
-    bool m_listingOperands = false;
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;
     std::vector<double> m_workValues;
-    std::vector<std::size_t> m_nextSurvivor;
+    std::vector<std::uint32_t> m_nextSurvivor;
     // An operator waiting to be applied, with the count of infix operators to its left.
     struct PendingOperator {
-        std::size_t index;
-        std::size_t infixBefore;
+        std::uint32_t index;
+        std::uint32_t infixBefore;
     };
     std::vector<PendingOperator> m_pending;
 };

@@ -1,23 +1,6 @@
 #include "CalcEngine.h"
 
-#include <array>
-#include <limits>
-
-namespace {
-
-constexpr std::string_view ForbiddenBytes = ";': []{}\\|,\"=&%$@#!`~?";
-
-constexpr std::array<bool, 256> MakeForbiddenTable()
-{
-    std::array<bool, 256> table{};
-    for (char c : ForbiddenBytes)
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}
-
-constexpr std::array<bool, 256> IsForbidden = MakeForbiddenTable();
-
-} // namespace
+#include "Analysis.h"
 
 std::int32_t CCalcEngine::CheckCharacters()
 {
@@ -26,14 +9,8 @@ std::int32_t CCalcEngine::CheckCharacters()
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (!IsForbidden[byte])
             continue;
-        const std::size_t position = i + 1;
-        const std::int32_t code = position > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
-            ? std::numeric_limits<std::int32_t>::min()
-            : -static_cast<std::int32_t>(position);
-        std::string message = "The " + std::to_string(position) + "th character,\"";
-        message += text[i];
-        message += "\" is invalidated!";
-        SetStatus(code, 1, std::move(message));
+        const std::int32_t code = ForbiddenCode(i);
+        SetStatus(code, 1, ForbiddenMessage(i, text[i]));
         return code;
     }
 

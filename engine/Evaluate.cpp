@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "NumberTextInternal.h"
+#include "OperatorKind.h"
 
 #include <algorithm>
 
@@ -17,38 +18,38 @@ double CCalcEngine::Evaluate(std::span<const double> values)
         return FailureValue;
     }
 
-    // A variable's value enters as its value text reads back: rounded to PrecisionDigits.
+    // A variable's value enters as its value text reads back: rounded to PrecisionDigits. A
+    // number literal enters as written.
     std::vector<double>& variableValues = m_variableValues;
     variableValues.resize(static_cast<std::size_t>(m_variableCount));
     for (std::size_t k = 0; k < variableValues.size(); ++k)
         variableValues[k] = RoundToPrecision(values[k]);
-    if (m_variableCount == 0 && m_literalValues.size() == m_operands.size()) {
-        m_workValues.assign(m_literalValues.begin(), m_literalValues.end());
-    } else {
-        m_workValues.resize(m_operands.size());
-        for (std::size_t i = 0; i < m_operands.size(); ++i) {
-            const std::int32_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
-            m_workValues[i] = variable >= 0 ? variableValues[static_cast<std::size_t>(variable)]
-                                            : (i < m_literalValues.size() ? m_literalValues[i] : ReadNumber(m_operands[i].text));
-        }
+    m_workValues.resize(m_operands.size());
+    const char* const text = m_expression.data();
+    for (std::size_t i = 0; i < m_operands.size(); ++i) {
+        const OperandRecord& operand = m_operands[i];
+        m_workValues[i] = operand.variable != NotVariable
+            ? variableValues[operand.variable]
+            : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
     }
-    if (m_operandIsNumber.size() != m_operands.size()) {
-        m_operandIsNumber.clear();
-        for (const OperandEntry& operand : m_operands)
-            m_operandIsNumber.push_back(operand.isNumber);
-    }
-    return ReduceValues(m_operators, m_operandIsNumber, m_workValues);
+    return ReduceValues(m_operators, m_operands, m_workValues);
 }
 
 double CCalcEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
 {
-    std::vector<double> values(operands.size());
-    std::vector<std::int32_t> isNumber(operands.size());
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        values[i] = ReadNumber(operands[i].text);
-        isNumber[i] = operands[i].isNumber;
+    std::vector<OperatorRecord> operatorRecords;
+    for (const OperatorEntry& op : operators) {
+        operatorRecords.push_back({static_cast<std::uint32_t>(op.position), static_cast<std::uint32_t>(op.priority),
+                                   KindOfText(op.text), static_cast<std::uint8_t>(op.isInfix != 0 ? 1 : 0)});
     }
-    return ReduceValues(operators, isNumber, values);
+    std::vector<OperandRecord> operandRecords;
+    std::vector<double> values;
+    for (const OperandEntry& operand : operands) {
+        operandRecords.push_back({static_cast<std::uint32_t>(operand.position), 0,
+                                  operand.isNumber != 0 ? NotVariable : 0});
+        values.push_back(ReadNumber(operand.text));
+    }
+    return ReduceValues(operatorRecords, operandRecords, values);
 }
 
 // Applies the operators in the order of the leftmost-first search (each step takes the first
@@ -57,14 +58,14 @@ double CCalcEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::v
 // above the top's lets the top go first. An operator's operand is the first operand still
 // alive at or after the count of infix operators to its left; an infix operator consumes
 // that operand and leaves its result in the next live one.
-double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::span<const std::int32_t> isNumber,
+double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
                                  std::vector<double>& values)
 {
     const std::size_t operandCount = values.size();
-    std::vector<std::size_t>& next = m_nextSurvivor;
+    std::vector<std::uint32_t>& next = m_nextSurvivor;
     next.resize(operandCount + 1);
     for (std::size_t i = 0; i <= operandCount; ++i)
-        next[i] = i;
+        next[i] = static_cast<std::uint32_t>(i);
     auto findSurvivor = [&next](std::size_t i) {
         while (next[i] != i) {
             next[i] = next[next[i]];
@@ -72,22 +73,22 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
         }
         return i;
     };
+    auto isNumber = [&operands](std::size_t i) { return operands[i].variable == NotVariable ? 1 : 0; };
 
-    // Each pending entry is an operator index and the count of infix operators before it.
     std::vector<PendingOperator>& pending = m_pending;
     pending.clear();
 
     auto apply = [&](const PendingOperator& waiting) -> bool {
-        const OperatorEntry& op = operators[waiting.index];
-        const std::size_t first = std::min(waiting.infixBefore, operandCount);
+        const OperatorRecord& op = operators[waiting.index];
+        const std::size_t first = std::min<std::size_t>(waiting.infixBefore, operandCount);
         const std::size_t argument = findSurvivor(first);
         if (op.isInfix == 0) {
             if (argument == operandCount) {
                 SetStatus(12, 1, "Oprand is less!");
                 return false;
             }
-            const double result = RefuseNonFinite(ApplyFunctionValue(op.text, values[argument], isNumber[argument]),
-                                                  op.text.c_str(), isNumber[argument]);
+            const double result = RefuseNonFinite(ApplyFunctionValue(op.kind, values[argument], isNumber(argument)),
+                                                  TextOf(op.kind).data(), isNumber(argument));
             values[argument] = RoundToPrecision(result);
             return true;
         }
@@ -100,24 +101,23 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
             SetStatus(12, 1, "Oprand less!");
             return false;
         }
-        const double result = RefuseNonFinite(
-            ApplyOperatorValue(op.text, values[argument], values[right], isNumber[right]), op.text.c_str(),
-            isNumber[right]);
+        const double result = RefuseNonFinite(ApplyOperatorValue(op.kind, values[argument], values[right], isNumber(right)),
+                                              TextOf(op.kind).data(), isNumber(right));
         values[right] = RoundToPrecision(result);
-        next[argument] = argument + 1;
+        next[argument] = static_cast<std::uint32_t>(argument + 1);
         return true;
     };
 
-    std::size_t infixSoFar = 0;
+    std::uint32_t infixSoFar = 0;
     for (std::size_t j = 0; j < operators.size(); ++j) {
-        while (!pending.empty() && operators[pending.back().index].priority >= operators[j].priority) {
+        const std::uint32_t priority = operators[j].priority;
+        while (!pending.empty() && operators[pending.back().index].priority >= priority) {
             if (!apply(pending.back()))
                 return FailureValue;
             pending.pop_back();
         }
-        pending.push_back({j, infixSoFar});
-        if (operators[j].isInfix != 0)
-            ++infixSoFar;
+        pending.push_back({static_cast<std::uint32_t>(j), infixSoFar});
+        infixSoFar += operators[j].isInfix;
     }
     while (!pending.empty()) {
         if (!apply(pending.back()))
@@ -132,5 +132,5 @@ double CCalcEngine::ReduceValues(std::span<const OperatorEntry> operators, std::
     // Without operators the lone operand is the result, refused like one when it read as no
     // finite number (a literal of hundreds of digits, a value box holding 1e999).
     const std::size_t result = findSurvivor(0);
-    return RefuseNonFinite(values[result], "", isNumber[result]);
+    return RefuseNonFinite(values[result], "", isNumber(result));
 }

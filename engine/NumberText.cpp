@@ -127,9 +127,45 @@ bool ScaleAndRound(const BinaryParts& parts, int k, std::uint64_t& rounded, std:
     return true;
 }
 
+int BitLength(Wide n)
+{
+    const auto high = static_cast<std::uint64_t>(n >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(n);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+constexpr std::uint64_t PowersOfFive[] = {
+    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL, 9765625ULL,
+    48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL,
+};
+
+// n / 10^decimals correctly rounded to a double, ties to even, as reading the decimal text of n
+// with that many decimals rounds it; for 0 < n < 2^104 and decimals from 0 to 15. The quotient
+// by 5^decimals is taken with at least 55 significant bits and a sticky remainder; the factor
+// 2^-decimals is exact.
+double DivideByPowerOfTen(Wide n, int decimals)
+{
+    const std::uint64_t five = PowersOfFive[decimals];
+    const int fiveBits = 64 - __builtin_clzll(five);
+    const int shift = std::max(0, 56 + fiveBits - BitLength(n));
+    const Wide numerator = n << shift;
+    const Wide quotient = numerator / five;
+    const bool sticky = numerator % five != 0;
+    const int drop = BitLength(quotient) - 53;
+    auto mantissa = static_cast<std::uint64_t>(quotient >> drop);
+    const Wide rest = quotient & ((static_cast<Wide>(1) << drop) - 1);
+    const Wide half = static_cast<Wide>(1) << (drop - 1);
+    if (rest > half || (rest == half && (sticky || (mantissa & 1) != 0)))
+        ++mantissa;
+    return std::ldexp(static_cast<double>(mantissa), drop - shift - decimals);
+}
+
 // RoundToDecimals without the text, where exact integer arithmetic can do it: x * 10^d is
-// rounded exactly, and the quotient of two exact doubles is correctly rounded, as the reading
-// of the decimal text is. False where only the text route is sure to agree.
+// rounded exactly in 128 bits, and turned into the double that its decimal text reads as: by
+// one division of two exact doubles while it is below 2^53, by DivideByPowerOfTen above.
+// False where only the text route is sure to agree.
 bool RoundExactly(double x, int decimals, double& result)
 {
     if (decimals < 0 || decimals > 15)
@@ -142,15 +178,27 @@ bool RoundExactly(double x, int decimals, double& result)
         }
         return false;
     }
+    // A double of 2^52 or more is a whole number: every decimal text of it reads back as itself.
     if (parts.exponent >= 0) {
         result = x;
         return true;
     }
-    std::uint64_t rounded = 0;
-    std::uint64_t truncated = 0;
-    if (!ScaleAndRound(parts, decimals, rounded, truncated) || rounded > (std::uint64_t{1} << 53))
-        return false;
-    result = std::copysign(static_cast<double>(rounded) / PowersOfTen[decimals], x);
+    // Below 2^53 * 10^15 < 2^103, so nothing here overflows.
+    const Wide scaled = static_cast<Wide>(parts.mantissa) * WidePowerOfTen(decimals);
+    const int shift = -parts.exponent;
+    Wide rounded = 0;
+    if (shift < 128) {
+        const Wide whole = scaled >> shift;
+        const Wide rest = scaled - (whole << shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        rounded = whole;
+        if (rest > half || (rest == half && (whole & 1) != 0))
+            ++rounded;
+    }
+    if (rounded <= (static_cast<Wide>(1) << 53))
+        result = std::copysign(static_cast<double>(static_cast<std::uint64_t>(rounded)) / PowersOfTen[decimals], x);
+    else
+        result = std::copysign(DivideByPowerOfTen(rounded, decimals), x);
     return true;
 }
 
@@ -275,6 +323,31 @@ double ReadNumber(std::string_view text)
     if (result.ec == std::errc::result_out_of_range)
         value = OverflowsRange(first, result.ptr, hex) ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
+}
+
+double ReadNumberLiteral(std::string_view text)
+{
+    // Exact in both operands, the quotient is correctly rounded: the digits as an integer below
+    // 2^53 over a power of ten up to 10^22.
+    std::uint64_t digits = 0;
+    int decimals = 0;
+    bool seenPoint = false;
+    constexpr std::uint64_t ExactLimit = std::uint64_t{1} << 53;
+    for (const char c : text) {
+        if (c == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits > (ExactLimit - 9) / 10)
+            return ReadNumber(text);
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        decimals += seenPoint ? 1 : 0;
+    }
+    constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals > 22 || text.empty() || (text.size() == 1 && seenPoint))
+        return ReadNumber(text);
+    return static_cast<double>(digits) / ExactPowersOfTen[decimals];
 }
 
 std::string FormatResultNumber(double x)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Room for any double in fixed notation with up to MaxFixedDecimals decimals.
 inline constexpr int MaxFixedDecimals = 40;
@@ -20,6 +21,10 @@ double RoundThroughText(double x, int decimals);
 
 // FormatResultNumber through the scientific text of the value, without its integer shortcut.
 std::string FormatResultNumberThroughText(double x);
+
+// A number literal of the expression (digits with at most one point) as ReadNumber reads it;
+// literals of up to fifteen or so significant digits without the general reader.
+double ReadNumberLiteral(std::string_view text);
 
 // x written as a value text (PrecisionDigits decimals) and read back.
 double RoundToPrecision(double x);

@@ -48,8 +48,6 @@ std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, cons
         operand.text.assign(work, start, i - start);
         operand.isNumber = isNumber ? 1 : 0;
         operand.position = start;
-        if (m_listingOperands)
-            ListOperand(operand);
     }
     operands.resize(count);
     return 1;

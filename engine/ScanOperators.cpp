@@ -1,35 +1,12 @@
 #include "CalcEngine.h"
 
-#include <array>
+#include "OperatorKind.h"
 
 namespace {
 
 constexpr char OpeningMarker = '#';
 constexpr char ConsumedMarker = '@';
 constexpr std::uint64_t BracketLevel = 6;
-
-struct Word {
-    std::string_view text;
-    std::uint16_t isInfix;
-};
-
-// In the order the scan tests them; none is the beginning of another.
-constexpr Word Words[] = {
-    {"mod", 1}, {"round", 1}, {"sqrt", 0}, {"log", 0}, {"int", 0}, {"abs", 0},
-    {"pi", 0},  {"e", 0},     {"min", 1},  {"max", 1}, {"nn", 1},  {"sin", 0},
-    {"cos", 0}, {"tan", 0},   {"cot", 0},  {"asin", 0}, {"acos", 0}, {"atan", 0},
-};
-
-constexpr std::array<bool, 256> MakeWordStarts()
-{
-    std::array<bool, 256> starts{};
-    for (const Word& word : Words)
-        starts[static_cast<unsigned char>(word.text[0])] = true;
-    return starts;
-}
-
-// Most bytes of a name or number begin no word; they are passed over without a comparison.
-constexpr std::array<bool, 256> StartsWord = MakeWordStarts();
 
 } // namespace
 
@@ -89,21 +66,15 @@ std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, s
             ++i;
             continue;
         }
-        const std::string_view rest = std::string_view(work).substr(i);
-        const Word* match = nullptr;
-        for (const Word& word : Words) {
-            if (word.text[0] == c && rest.starts_with(word.text)) {
-                match = &word;
-                break;
-            }
-        }
-        if (match == nullptr) {
+        const OperatorKind kind = MatchWord(std::string_view(work).substr(i));
+        if (kind == OperatorKind::None) {
             ++i;
             continue;
         }
-        push(match->text, 3, match->isInfix, i);
-        work.replace(i, match->text.size(), match->text.size(), ConsumedMarker);
-        i += match->text.size();
+        const OperatorSpelling& word = OperatorSpellings[static_cast<std::size_t>(kind)];
+        push(word.text, word.level, word.isInfix, i);
+        work.replace(i, word.text.size(), word.text.size(), ConsumedMarker);
+        i += word.text.size();
     }
     operators.resize(count);
     return 1;

@@ -15,12 +15,14 @@ std::string CCalcEngine::GetSubstitutedExpression(std::span<const double> values
     text.reserve(m_expression.size() + m_operands.size() * 4);
     std::size_t pieceStart = 0;
     for (std::size_t i = 0; i < m_operands.size(); ++i) {
-        const OperandEntry& operand = m_operands[i];
+        const OperandRecord& operand = m_operands[i];
         if (operand.position > pieceStart)
             text.append(m_expression, pieceStart, operand.position - pieceStart);
-        const std::int32_t variable = i < m_operandVariable.size() ? m_operandVariable[i] : -1;
-        text += variable >= 0 ? valueTexts[static_cast<std::size_t>(variable)] : operand.text;
-        pieceStart = operand.position + operand.text.size();
+        if (operand.variable != NotVariable)
+            text += valueTexts[operand.variable];
+        else
+            text.append(m_expression, operand.position, operand.length);
+        pieceStart = operand.position + operand.length;
     }
     if (pieceStart < m_expression.size())
         text.append(m_expression, pieceStart);

@@ -4,6 +4,28 @@
 
 #include <cmath>
 
+CTestEngine::LiteralAnalysis CTestEngine::AnalyseLiterally()
+{
+    const CalcStatus kept = m_status;
+    SetStatus(0, 0, "Good!");
+    LiteralAnalysis analysis;
+    if (ParseExpression(analysis.operators, analysis.operands) == 0) {
+        analysis.operators.clear();
+        analysis.operands.clear();
+    } else {
+        for (const OperandEntry& operand : analysis.operands) {
+            bool listed = false;
+            for (const OperandEntry& variable : analysis.variables)
+                listed = listed || variable == operand;
+            if (!listed && operand.isNumber == 0)
+                analysis.variables.push_back(operand);
+        }
+    }
+    analysis.status = m_status;
+    m_status = kept;
+    return analysis;
+}
+
 double CTestEngine::ReferenceEvaluate(std::span<const double> values)
 {
     if (m_status.code != 0) {
@@ -15,15 +37,16 @@ double CTestEngine::ReferenceEvaluate(std::span<const double> values)
         SetStatus(10, 0, "There are less digital number than variants");
         return FailureValue;
     }
+    const LiteralAnalysis analysis = AnalyseLiterally();
     // Stacks grow at the back; pushing from the last entry to the first puts the first on top.
     std::vector<OperatorEntry> operatorWork;
-    for (std::size_t i = m_operators.size(); i-- > 0;)
-        operatorWork.push_back(m_operators[i]);
+    for (std::size_t i = analysis.operators.size(); i-- > 0;)
+        operatorWork.push_back(analysis.operators[i]);
     std::vector<OperandEntry> operandWork;
-    for (std::size_t i = m_operands.size(); i-- > 0;) {
-        OperandEntry copy = m_operands[i];
-        for (std::int32_t k = 0; k < m_variableCount; ++k) {
-            if (copy == m_variables[static_cast<std::size_t>(k)]) {
+    for (std::size_t i = analysis.operands.size(); i-- > 0;) {
+        OperandEntry copy = analysis.operands[i];
+        for (std::size_t k = 0; k < analysis.variables.size(); ++k) {
+            if (copy == analysis.variables[k]) {
                 copy.text = FormatValueText(values[static_cast<std::size_t>(k)]);
                 break;
             }

@@ -20,7 +20,19 @@ public:
     using CCalcEngine::ScanOperators;
     using CCalcEngine::TakeMathError;
 
-    // The whole of Evaluate, with the literal reduction and a linear variable search.
+    // The analysis as first written: the three stages in turn on entry stacks and a marked
+    // working copy, and the variable list by a linear search. The engine's status is left as
+    // it was; the analysis's own is returned.
+    struct LiteralAnalysis {
+        CalcStatus status;
+        std::vector<OperatorEntry> operators;
+        std::vector<OperandEntry> operands;
+        std::vector<OperandEntry> variables;
+    };
+    LiteralAnalysis AnalyseLiterally();
+
+    // The whole of Evaluate on the literal analysis, with the literal reduction and a linear
+    // variable search.
     double ReferenceEvaluate(std::span<const double> values = {});
 
 private:

@@ -1,0 +1,65 @@
+// Runs the work of one B1 benchmark a fixed number of times inside Measured(), for callgrind
+// to count with --toggle-collect=*Measured*:
+//   numora-bench-instructions EVALUATOR CASE-INDEX REPEATS
+// EVALUATOR is numora, floor, fparser or muparser. Prints the value of the last run.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchExpressions.h"
+#include "NumberText.h"
+#include "PeerEvaluators.h"
+
+namespace {
+
+template <typename Evaluator>
+__attribute__((noinline)) double Measured(Evaluator& evaluator, long repeats)
+{
+    double value = 0.0;
+    for (long i = 0; i < repeats; ++i) {
+        value = evaluator.Run();
+        asm volatile("" : : "g"(&value) : "memory");
+    }
+    return value;
+}
+
+template <typename Evaluator>
+int Count(const FloorCase& c, long repeats)
+{
+    Evaluator evaluator(c);
+    const std::string problem = CheckAgainstFloor(evaluator, c);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    // Warm: the first run sizes every buffer that later runs reuse.
+    evaluator.Run();
+    std::printf("%.17g\n", Measured(evaluator, repeats));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s numora|floor|fparser|muparser CASE-INDEX REPEATS\n", argv[0]);
+        return 2;
+    }
+    PrecisionDigits = 10;
+    const std::string evaluator = argv[1];
+    const auto index = static_cast<std::size_t>(std::atol(argv[2]));
+    const long repeats = std::atol(argv[3]);
+    if (index >= FloorCases().size())
+        return 2;
+    const FloorCase& c = FloorCases()[index];
+    if (evaluator == "numora")
+        return Count<NumoraRun>(c, repeats);
+    if (evaluator == "floor")
+        return Count<FloorRun>(c, repeats);
+    if (evaluator == "fparser")
+        return Count<FparserRun>(c, repeats);
+    if (evaluator == "muparser")
+        return Count<MuparserRun>(c, repeats);
+    return 2;
+}

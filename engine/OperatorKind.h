@@ -1,0 +1,68 @@
+// The engine's own code for each operator and word, so that the scans store one byte per
+// operator and the evaluator switches on a number instead of comparing texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+enum class OperatorKind : std::uint8_t {
+    Plus, Minus, Times, Divide, Power,
+    // The words, in the order the scan tests them; none is the beginning of another.
+    Mod, Round, Sqrt, Log, Int, Abs, Pi, E, Min, Max, Nn, Sin, Cos, Tan, Cot, Asin, Acos, Atan,
+    None,
+};
+
+struct OperatorSpelling {
+    std::string_view text;
+    std::uint8_t level;    // added to the bracket depth
+    std::uint8_t isInfix;  // for + and - only where it is not a leading sign
+};
+
+inline constexpr std::array<OperatorSpelling, 23> OperatorSpellings = {{
+    {"+", 0, 1}, {"-", 0, 1}, {"*", 1, 1}, {"/", 1, 1}, {"^", 2, 1},
+    {"mod", 3, 1}, {"round", 3, 1}, {"sqrt", 3, 0}, {"log", 3, 0}, {"int", 3, 0}, {"abs", 3, 0},
+    {"pi", 3, 0}, {"e", 3, 0}, {"min", 3, 1}, {"max", 3, 1}, {"nn", 3, 1}, {"sin", 3, 0},
+    {"cos", 3, 0}, {"tan", 3, 0}, {"cot", 3, 0}, {"asin", 3, 0}, {"acos", 3, 0}, {"atan", 3, 0},
+}};
+
+inline constexpr std::size_t FirstWord = static_cast<std::size_t>(OperatorKind::Mod);
+
+inline constexpr std::string_view TextOf(OperatorKind kind)
+{
+    return kind == OperatorKind::None ? std::string_view("") : OperatorSpellings[static_cast<std::size_t>(kind)].text;
+}
+
+// The kind an operator's text names; None for any other text.
+inline OperatorKind KindOfText(std::string_view text)
+{
+    for (std::size_t k = 0; k < OperatorSpellings.size(); ++k) {
+        if (OperatorSpellings[k].text == text)
+            return static_cast<OperatorKind>(k);
+    }
+    return OperatorKind::None;
+}
+
+// The word that starts at text[0], if any: at most one can, since no word begins another.
+inline OperatorKind MatchWord(std::string_view text)
+{
+    for (std::size_t k = FirstWord; k < OperatorSpellings.size(); ++k) {
+        const std::string_view word = OperatorSpellings[k].text;
+        if (word[0] == text[0] && text.starts_with(word))
+            return static_cast<OperatorKind>(k);
+    }
+    return OperatorKind::None;
+}
+
+inline constexpr std::array<bool, 256> MakeWordStarts()
+{
+    std::array<bool, 256> starts{};
+    for (std::size_t k = FirstWord; k < OperatorSpellings.size(); ++k)
+        starts[static_cast<unsigned char>(OperatorSpellings[k].text[0])] = true;
+    return starts;
+}
+
+// Most bytes of a name or number begin no word; they are passed over without a comparison.
+inline constexpr std::array<bool, 256> StartsWord = MakeWordStarts();
+
+inline constexpr std::string_view ForbiddenBytes = ";': []{}\\|,\"=&%$@#!`~?";
