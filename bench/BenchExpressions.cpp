@@ -45,6 +45,19 @@ std::string OperatorChain(std::size_t operators)
     return text;
 }
 
+std::string LargeValueChain(std::size_t operators)
+{
+    static constexpr std::string_view unit = "+0.1234*7-0.8638/1";
+    std::string text = "1234567890123.4567";
+    text.reserve(text.size() + operators / 4 * unit.size() + unit.size());
+    for (std::size_t i = 0; i < operators / 4; ++i)
+        text += unit;
+    // The unit's first k operators end just before the operator at these offsets.
+    static constexpr std::size_t prefix[] = {0, 7, 9, 16};
+    text += unit.substr(0, prefix[operators % 4]);
+    return text;
+}
+
 std::string ChainOfLength(std::size_t length)
 {
     std::string text = OperatorChain(length / 2 + 4);

@@ -36,6 +36,11 @@ const std::vector<FloorCase>& FloorCases();
 // stays between -23 and 25, so that value texts keep the same length at every size.
 std::string OperatorChain(std::size_t operators);
 
+// "1234567890123.4567" followed by `operators` operators of + * - / whose running value stays
+// near 1.2e12: past 2^53 / 10^d at 5, 10 and 15 decimals, where every rounded step needs more
+// than a 53-bit integer.
+std::string LargeValueChain(std::size_t operators);
+
 // An operator chain cut to exactly `length` bytes, ending with a digit.
 std::string ChainOfLength(std::size_t length);
 

@@ -59,7 +59,60 @@ def main(folder):
     for label in labels:
         compare(f"B1 {label}", b1, f"B1/numora/{label}", f"B1/muparser/{label}", 0.1, peer_name="muparser ")
 
+    peers = load(folder, "peers") or {}
+    labels = [n[len("B1/numora/"):] for n in peers if n.startswith("B1/numora/")]
+    counts = {}
+    path = os.path.join(folder, "instructions.txt")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                evaluator, case, total, repeats = line.split()
+                counts[(evaluator, int(case))] = int(total.replace(",", "")) / int(repeats)
+    for index, label in enumerate(labels):
+        for peer, limit in (("floor", 2.0), ("fparser", 0.5)):
+            ours, theirs = counts.get(("numora", index)), counts.get((peer, index))
+            if ours is None or theirs is None:
+                row(f"B1 {label} vs {peer}, instructions", "not counted", "", "", f"<= {limit}", False)
+            else:
+                row(f"B1 {label} vs {peer}, instructions", f"{ours:.0f}", f"{peer} {theirs:.0f}",
+                    f"{ours / theirs:.3f}", f"<= {limit}", ours / theirs <= limit)
+            compare(f"B1 {label} vs {peer}, time", peers, f"B1/numora/{label}", f"B1/{peer}/{label}", limit,
+                    peer_name=f"{peer} ")
+            rows[-1] = rows[-1][:5] + ("",)  # the instructions decide; the time is shown beside them
+
     b2 = load(folder, "scaling") or {}
+    for decimals in (5, 10, 15):
+        small = b2.get(f"B2/large values {decimals} decimals/10000/{decimals}")
+        large = b2.get(f"B2/large values {decimals} decimals/1000000/{decimals}")
+        name = f"B2 large values, {decimals} decimals: per operator, 10^6 vs 10^4"
+        if not small or not large or "error" in small or "error" in large:
+            row(name, (large or small or {}).get("error", "not measured"), "", "", "<= 1.2", False)
+            continue
+        ratio = (large["ns"] / large["operators"]) / (small["ns"] / small["operators"])
+        row(name, show_time(large["ns"] / large["operators"]),
+            f"at 10^4: {show_time(small['ns'] / small['operators'])}", f"{ratio:.3f}", "<= 1.2", ratio <= 1.2)
+    small, large = b2.get("B2/depth/1000"), b2.get("B2/depth/1000000")
+    if small and large and "error" not in small and "error" not in large:
+        ratio = (large["ns"] / large["operators"]) / (small["ns"] / small["operators"])
+        row("B2 depth: per level, 10^6 vs 10^3", show_time(large["ns"] / large["operators"]),
+            f"at 10^3: {show_time(small['ns'] / small['operators'])}", f"{ratio:.3f}", "<= 1.3", ratio <= 1.3)
+
+    path = os.path.join(folder, "memory.txt")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                words = line.split()
+                if words[0] == "operators" and len(words) == 5:
+                    per = int(words[1]) / int(words[4])
+                    row("B2 peak memory per operator at 10^6, above the text", f"{per:.1f} B",
+                        f"total {int(words[1]) / 1e6:.1f} MB", "", "<= 40 B", per <= 40)
+                elif words[0] == "bytes" and len(words) == 4:
+                    mb = int(words[1]) / 1e6
+                    row("B2 a 20 MB expression line: peak memory of the engine", f"{mb:.0f} MB",
+                        f"text {int(words[2]) / 1e6:.0f} MB", "", "<= 600 MB", mb <= 600)
+                else:
+                    row("B2 peak memory", "failed", "", "", "", False)
+
     for series in ("operators", "depth", "variables"):
         small, large = b2.get(f"B2/{series}/1000"), b2.get(f"B2/{series}/1000000")
         name = f"B2 {series}: per operator, 1,000,000 vs 1,000"
@@ -95,20 +148,23 @@ def main(folder):
             row("B3 100,000 characters vs a 60 Hz frame", show_time(big["ns"] * per_key),
                 f"frame {show_time(FRAME_NS)}", f"{ratio:.3f}", "<= 1", ratio <= 1)
 
-    startup = os.path.join(folder, "startup.txt")
-    if not os.path.exists(startup):
-        row("B4 start-up vs bare dialog", "not built", "", "", "<= 1.3", None)
-    else:
+    for platform, name in (("offscreen", "startup.txt"), ("Xvfb", "startup-xvfb.txt")):
+        startup = os.path.join(folder, name)
+        if not os.path.exists(startup):
+            row(f"B4 start-up ({platform}) vs bare dialog", "not run", "", "", "<= 1.3", None)
+            continue
         with open(startup) as f:
-            medians = [float(line.split()[0]) for line in f if line.strip()]
-        if len(medians) != 3:
-            row("B4 start-up vs bare dialog", "failed", "", "", "<= 1.3", False)
-        else:
-            ours, bare, empty = medians
-            row("B4 start-up to first paint vs a one-line dialog", f"{ours:.3g} ms", f"bare {bare:.3g} ms",
-                f"{ours / bare:.3f}", "<= 1.3", ours / bare <= 1.3)
-            row("B4 (the same vs an empty dialog, no text)", f"{ours:.3g} ms", f"empty {empty:.3g} ms",
-                f"{ours / empty:.3f}", "", None)
+            lines = [line.split() for line in f if line.strip()]
+        if len(lines) != 3:
+            row(f"B4 start-up ({platform}) vs bare dialog", "failed", "", "", "<= 1.3", False)
+            continue
+        (ours, bare, empty) = lines
+        for label, index in (("wall", 0), ("CPU", 3)):
+            a, b = float(ours[index]), float(bare[index])
+            row(f"B4 start-up to first paint ({platform}, {label}) vs a one-line dialog", f"{a:.3g} ms",
+                f"bare {b:.3g} ms", f"{a / b:.3f}", "<= 1.3", a / b <= 1.3)
+        row(f"B4 (the same, {platform}, wall, vs an empty dialog)", f"{float(ours[0]):.3g} ms",
+            f"empty {float(empty[0]):.3g} ms", f"{float(ours[0]) / float(empty[0]):.3f}", "", None)
 
     header = ("benchmark", "Numora", "peer / reference", "ratio", "target", "met")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
@@ -117,7 +173,8 @@ def main(folder):
     print("  ".join("-" * w for w in widths))
     for r in rows:
         print(line(r))
-    print("B1-B3: the fastest of the repetitions of each benchmark; B4: the median of the start-ups.")
+    print("B1-B3 times: the fastest of the repetitions; B1 instructions: callgrind, per parse and evaluation;")
+    print("B4: the median of the start-ups. Everything built with -O2, as Debian builds the peers.")
 
 
 if __name__ == "__main__":

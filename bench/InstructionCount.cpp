@@ -2,6 +2,7 @@
 // to count with --toggle-collect=*Measured*:
 //   numora-bench-instructions EVALUATOR CASE-INDEX REPEATS
 // EVALUATOR is numora, floor, fparser or muparser. Prints the value of the last run.
+//   numora-bench-instructions --count      prints the number of cases
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,10 @@ int Count(const FloorCase& c, long repeats)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--count") {
+        std::printf("%zu\n", FloorCases().size());
+        return 0;
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s numora|floor|fparser|muparser CASE-INDEX REPEATS\n", argv[0]);
         return 2;

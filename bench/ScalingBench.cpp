@@ -1,5 +1,6 @@
 // B2: analysis and evaluation of generated expressions from 10 to 1,000,000 operators and
-// bracket levels; the time per operator must not grow with the size.
+// bracket levels; the time per operator must not grow with the size. The large-value chains run
+// at each precision.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,9 +14,9 @@
 namespace {
 
 void Run(benchmark::State& state, const std::string& text, const std::vector<double>& values,
-         std::int64_t operators)
+         std::int64_t operators, std::int32_t precision = 10)
 {
-    PrecisionDigits = 10;
+    PrecisionDigits = precision;
     CCalcEngine engine;
     engine.SetExpression(text);
     engine.Evaluate(values);
@@ -38,6 +39,12 @@ void OperatorChainBench(benchmark::State& state)
     Run(state, OperatorChain(n), {}, state.range(0));
 }
 
+void LargeValueBench(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Run(state, LargeValueChain(n), {}, state.range(0), static_cast<std::int32_t>(state.range(1)));
+}
+
 void NestingBench(benchmark::State& state)
 {
     const auto depth = static_cast<std::size_t>(state.range(0));
@@ -58,6 +65,16 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(OperatorChainBench)->Name("B2/operators")->Apply(Sizes);
+const bool largeValuesRegistered = [] {
+    for (const std::int64_t precision : {5, 10, 15}) {
+        auto* b = benchmark::RegisterBenchmark(("B2/large values " + std::to_string(precision) + " decimals").c_str(),
+                                               LargeValueBench);
+        for (std::int64_t n = 10'000; n <= 1'000'000; n *= 10)
+            b->Args({n, precision});
+        WithFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
+    }
+    return true;
+}();
 BENCHMARK(NestingBench)->Name("B2/depth")->Apply(Sizes);
 BENCHMARK(VariablesBench)->Name("B2/variables")->Apply(Sizes);
 

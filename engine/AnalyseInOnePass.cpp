@@ -11,6 +11,7 @@
 
 #include "Analysis.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -203,16 +204,42 @@ bool CCalcEngine::ScanRest(std::size_t from, std::int64_t openBrackets, bool bra
 void CCalcEngine::StartVariableList()
 {
     m_variables.clear();
-    m_nameTable.assign(16, 0);
+    m_nameTable.clear();
 }
 
 // The index in m_variables of the name at text[position, position + length), listed there
-// when it is new. The names seen so far are kept in an open-addressed table, at most half full
-// and doubled when it would fill further: each slot holds the high half of the name's hash,
-// which also picks its place, and 1 + the name's index in m_variables; 0 marks an empty slot.
+// when it is new. A few names are searched one by one. From TableFrom names on they are kept in
+// an open-addressed table, at most half full and doubled when it would fill further: each slot
+// holds the high half of the name's hash, which also picks its place, and 1 + the name's index
+// in m_variables; 0 marks an empty slot.
 std::uint32_t CCalcEngine::ListVariable(std::uint32_t position, std::uint32_t length)
 {
     const std::string_view name(m_expression.data() + position, length);
+    constexpr std::size_t TableFrom = 16;
+    if (m_variables.size() < TableFrom) {
+        // The key holds the length and the first seven bytes: equal keys of names up to seven
+        // bytes long are equal names.
+        std::uint64_t key = std::uint64_t{std::min<std::uint32_t>(length, 255)} << 56;
+        for (std::uint32_t b = 0; b < length && b < 7; ++b)
+            key |= std::uint64_t{static_cast<unsigned char>(name[b])} << (8 * b);
+        for (std::size_t k = 0; k < m_variables.size(); ++k) {
+            if (m_variableKeys[k] == key && (length <= 7 || m_variables[k].text == name))
+                return static_cast<std::uint32_t>(k);
+        }
+        m_variableKeys[m_variables.size()] = key;
+        m_variables.push_back({std::string(name), 0, position});
+        return static_cast<std::uint32_t>(m_variables.size() - 1);
+    }
+    if (m_nameTable.empty()) {
+        m_nameTable.assign(4 * TableFrom, 0);
+        for (std::size_t k = 0; k < m_variables.size(); ++k) {
+            const std::uint64_t tag = std::hash<std::string_view>()(m_variables[k].text) & 0xffffffff00000000ULL;
+            std::size_t slot = static_cast<std::size_t>(tag >> 32) & (m_nameTable.size() - 1);
+            while (m_nameTable[slot] != 0)
+                slot = (slot + 1) & (m_nameTable.size() - 1);
+            m_nameTable[slot] = tag | (k + 1);
+        }
+    }
     std::size_t mask = m_nameTable.size() - 1;
     auto placeOf = [&mask](std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) & mask; };
     if (2 * (m_variables.size() + 1) > m_nameTable.size()) {

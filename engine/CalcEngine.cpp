@@ -20,7 +20,9 @@ void CCalcEngine::SetExpression(std::optional<std::string_view> text)
     m_variableCount = 0;
     m_operatorCount = 0;
     m_hasVariableList = false;
-    SetStatus(0, 0, "Good!");
+    m_status.code = 0;
+    m_status.isExpressionError = 0;
+    m_status.message.assign("Good!");
     Analyse();
 }
 

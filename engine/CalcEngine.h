@@ -2,6 +2,7 @@
 // evaluated on demand with values for its variables. No I/O, no toolkit, no exceptions.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,7 @@ private:
     std::vector<OperatorRecord> m_operators;
     std::vector<OperandRecord> m_operands;
     std::vector<std::uint64_t> m_nameTable;
+    std::array<std::uint64_t, 16> m_variableKeys{};
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;
     std::vector<double> m_workValues;

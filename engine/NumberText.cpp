@@ -284,6 +284,10 @@ double RoundToDecimals(double x, int decimals)
 
 double RoundToPrecision(double x)
 {
+    // A whole number is its own value text at any count of decimals; most results are one.
+    constexpr double WholeLimit = 4503599627370496.0;  // 2^52
+    if (std::fabs(x) < WholeLimit && static_cast<double>(static_cast<std::int64_t>(x)) == x)
+        return x;
     return RoundToDecimals(x, PrecisionDigits);
 }
 
@@ -325,6 +329,13 @@ double ReadNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+namespace {
+
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 double ReadNumberLiteral(std::string_view text)
 {
     // Exact in both operands, the quotient is correctly rounded: the digits as an integer below
@@ -343,8 +354,6 @@ double ReadNumberLiteral(std::string_view text)
         digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
         decimals += seenPoint ? 1 : 0;
     }
-    constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (decimals > 22 || text.empty() || (text.size() == 1 && seenPoint))
         return ReadNumber(text);
     return static_cast<double>(digits) / ExactPowersOfTen[decimals];

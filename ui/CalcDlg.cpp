@@ -1,5 +1,6 @@
 #include "CalcDlg.h"
 #include "ControlIds.h"
+#include "GroupFrameStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -91,6 +92,7 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
     case ControlKind::GroupBox: {
         auto* box = new QGroupBox(text, parent);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        UseGroupFrameStyle(box);
         widget = box;
         break;
     }
