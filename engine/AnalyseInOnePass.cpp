@@ -203,8 +203,10 @@ bool CCalcEngine::ScanRest(std::size_t from, std::int64_t openBrackets, bool bra
 
 void CCalcEngine::StartVariableList()
 {
-    m_variables.clear();
-    m_nameTable.clear();
+    // The entries beyond the count stay as storage for the next list.
+    m_listedVariables = 0;
+    if (!m_nameTable.empty())
+        m_nameTable.clear();
 }
 
 // The index in m_variables of the name at text[position, position + length), listed there
@@ -216,23 +218,22 @@ std::uint32_t CCalcEngine::ListVariable(std::uint32_t position, std::uint32_t le
 {
     const std::string_view name(m_expression.data() + position, length);
     constexpr std::size_t TableFrom = 16;
-    if (m_variables.size() < TableFrom) {
+    if (m_listedVariables < TableFrom) {
         // The key holds the length and the first seven bytes: equal keys of names up to seven
         // bytes long are equal names.
         std::uint64_t key = std::uint64_t{std::min<std::uint32_t>(length, 255)} << 56;
         for (std::uint32_t b = 0; b < length && b < 7; ++b)
             key |= std::uint64_t{static_cast<unsigned char>(name[b])} << (8 * b);
-        for (std::size_t k = 0; k < m_variables.size(); ++k) {
+        for (std::size_t k = 0; k < m_listedVariables; ++k) {
             if (m_variableKeys[k] == key && (length <= 7 || m_variables[k].text == name))
                 return static_cast<std::uint32_t>(k);
         }
-        m_variableKeys[m_variables.size()] = key;
-        m_variables.push_back({std::string(name), 0, position});
-        return static_cast<std::uint32_t>(m_variables.size() - 1);
+        m_variableKeys[m_listedVariables] = key;
+        return AddVariable(name, position);
     }
     if (m_nameTable.empty()) {
         m_nameTable.assign(4 * TableFrom, 0);
-        for (std::size_t k = 0; k < m_variables.size(); ++k) {
+        for (std::size_t k = 0; k < m_listedVariables; ++k) {
             const std::uint64_t tag = std::hash<std::string_view>()(m_variables[k].text) & 0xffffffff00000000ULL;
             std::size_t slot = static_cast<std::size_t>(tag >> 32) & (m_nameTable.size() - 1);
             while (m_nameTable[slot] != 0)
@@ -242,7 +243,7 @@ std::uint32_t CCalcEngine::ListVariable(std::uint32_t position, std::uint32_t le
     }
     std::size_t mask = m_nameTable.size() - 1;
     auto placeOf = [&mask](std::uint64_t entry) { return static_cast<std::size_t>(entry >> 32) & mask; };
-    if (2 * (m_variables.size() + 1) > m_nameTable.size()) {
+    if (2 * (m_listedVariables + 1) > m_nameTable.size()) {
         std::vector<std::uint64_t> larger(2 * m_nameTable.size(), 0);
         mask = larger.size() - 1;
         for (const std::uint64_t entry : m_nameTable) {
@@ -260,14 +261,23 @@ std::uint32_t CCalcEngine::ListVariable(std::uint32_t position, std::uint32_t le
     while (true) {
         const std::uint64_t entry = m_nameTable[slot];
         if (entry == 0) {
-            const auto index = static_cast<std::uint32_t>(m_variables.size());
-            m_nameTable[slot] = tag | (index + 1ULL);
-            m_variables.push_back({std::string(name), 0, position});
-            return index;
+            m_nameTable[slot] = tag | (m_listedVariables + 1ULL);
+            return AddVariable(name, position);
         }
         const auto index = static_cast<std::uint32_t>((entry & 0xffffffffULL) - 1);
         if ((entry & 0xffffffff00000000ULL) == tag && m_variables[index].text == name)
             return index;
         slot = (slot + 1) & mask;
     }
+}
+
+std::uint32_t CCalcEngine::AddVariable(std::string_view name, std::uint32_t position)
+{
+    if (m_listedVariables == m_variables.size())
+        m_variables.emplace_back();
+    OperandEntry& variable = m_variables[m_listedVariables];
+    variable.text.assign(name.data(), name.size());
+    variable.isNumber = 0;
+    variable.position = position;
+    return static_cast<std::uint32_t>(m_listedVariables++);
 }

@@ -73,7 +73,7 @@ int CCalcEngine::Analyse()
     }
     m_operatorCount = static_cast<std::int32_t>(m_operators.size());
     m_operandCount = static_cast<std::int32_t>(m_operands.size());
-    m_variableCount = static_cast<std::int32_t>(m_variables.size());
+    m_variableCount = static_cast<std::int32_t>(m_listedVariables);
     m_hasVariableList = true;
     return 1;
 }

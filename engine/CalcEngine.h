@@ -111,6 +111,7 @@ public:
 protected:
     std::int32_t m_operatorCount = 0;
     std::string m_expression;
+    // The first m_variableCount entries are in use; the rest is storage kept for the next list.
     std::vector<OperandEntry> m_variables;
     bool m_hasVariableList = false;
 
@@ -136,6 +137,7 @@ private:
     bool ScanRest(std::size_t from, std::int64_t openBrackets, bool bracketFault);
     void StartVariableList();
     std::uint32_t ListVariable(std::uint32_t position, std::uint32_t length);
+    std::uint32_t AddVariable(std::string_view name, std::uint32_t position);
 
     // The reduction and the arithmetic on values; values[i] belongs to operands[i].
     double ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
@@ -146,6 +148,8 @@ private:
     std::vector<OperatorRecord> m_operators;
     std::vector<OperandRecord> m_operands;
     std::vector<std::uint64_t> m_nameTable;
+    // The entries of m_variables in use while the list is built; m_variableCount after.
+    std::size_t m_listedVariables = 0;
     std::array<std::uint64_t, 16> m_variableKeys{};
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;

@@ -284,10 +284,16 @@ double RoundToDecimals(double x, int decimals)
 
 double RoundToPrecision(double x)
 {
-    // A whole number is its own value text at any count of decimals; most results are one.
-    constexpr double WholeLimit = 4503599627370496.0;  // 2^52
-    if (std::fabs(x) < WholeLimit && static_cast<double>(static_cast<std::int64_t>(x)) == x)
-        return x;
+    // A number of k binary fraction digits, N / 2^k, has exactly k decimals (1 / 2^k is
+    // 5^k / 10^k): with k no more than the precision its value text reads back as itself. So do
+    // whole numbers and halves, the most common results.
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased != 0 && biased != 0x7ff) {
+        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        if (1075 - biased - __builtin_ctzll(mantissa) <= PrecisionDigits)
+            return x;
+    }
     return RoundToDecimals(x, PrecisionDigits);
 }
 
@@ -338,6 +344,8 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 
 double ReadNumberLiteral(std::string_view text)
 {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+        return static_cast<double>(text[0] - '0');
     // Exact in both operands, the quotient is correctly rounded: the digits as an integer below
     // 2^53 over a power of ten up to 10^22.
     std::uint64_t digits = 0;

@@ -1,7 +1,9 @@
 // libFuzzer entry point for the expression engine. The expression comes from the front of the
 // input; the precision, the number of values and the values themselves from its back, so that a
 // seed file reads as the expression it holds. Every call the window makes on an expression is
-// made here too, and the engine's own invariants are checked after each one.
+// made here too, and the engine's own invariants are checked after each one. On texts short
+// enough for it, the analysis as first written and the four-stack text evaluator must agree
+// with the engine byte for byte.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "CalcEngine.h"
 #include "NumberText.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -117,6 +120,41 @@ void CheckAnalysis(const CCalcEngine& engine)
     }
 }
 
+bool SameStatus(const CalcStatus& a, const CalcStatus& b)
+{
+    return a.code == b.code && a.isExpressionError == b.isExpressionError && a.message == b.message;
+}
+
+void CheckAgainstLiteralAnalysis(const CCalcEngine& engine, CTestEngine& reference)
+{
+    const CTestEngine::LiteralAnalysis literal = reference.AnalyseLiterally();
+    Require(SameStatus(engine.GetStatus(), literal.status), "the status of the analysis as first written");
+    const std::vector<OperatorEntry> operators = engine.GetOperators();
+    Require(operators.size() == literal.operators.size(), "the operators of the analysis as first written");
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+        const OperatorEntry& a = operators[i];
+        const OperatorEntry& b = literal.operators[i];
+        Require(a.text == b.text && a.priority == b.priority && a.isInfix == b.isInfix && a.position == b.position,
+                "an operator of the analysis as first written");
+    }
+    const std::vector<OperandEntry> operands = engine.GetOperands();
+    Require(operands.size() == literal.operands.size(), "the operands of the analysis as first written");
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const OperandEntry& a = operands[i];
+        const OperandEntry& b = literal.operands[i];
+        Require(a.text == b.text && a.isNumber == b.isNumber && a.position == b.position,
+                "an operand of the analysis as first written");
+    }
+    const auto variables = engine.GetVariables();
+    Require(variables.size() == literal.variables.size(), "the variables of the analysis as first written");
+    for (std::size_t i = 0; i < variables.size(); ++i)
+        Require(variables[i].text == literal.variables[i].text && variables[i].position == literal.variables[i].position,
+                "a variable of the analysis as first written");
+}
+
+// The four-stack evaluator repeats its search at every step: beyond this the fuzzer would wait.
+constexpr std::size_t ReferenceLimit = 512;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -133,6 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCalcEngine engine;
     engine.SetExpression(expression);
     CheckAnalysis(engine);
+    CTestEngine reference;
+    const bool withReference = expression.size() <= ReferenceLimit;
+    if (withReference) {
+        reference.SetExpression(expression);
+        CheckAgainstLiteralAnalysis(engine, reference);
+    }
     Require(engine.GetExpression() == expression, "the expression is kept as given");
 
     // Mostly one value per variable, as the window passes them; sometimes one too few or too many.
@@ -147,6 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const double first = engine.Evaluate(values);
     const CalcStatus afterFirst = engine.GetStatus();
+    if (withReference) {
+        Require(SameValue(first, reference.ReferenceEvaluate(values)), "the value of the text evaluator");
+        Require(SameStatus(afterFirst, reference.GetStatus()), "the status of the text evaluator");
+    }
     Require(!engine.GetStatusText().empty(), "a status text");
     // Evaluating again with the same values must give the same answer: nothing may stay pending.
     const double second = engine.Evaluate(values);

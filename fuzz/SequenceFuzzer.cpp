@@ -32,8 +32,8 @@ bool SameStatus(const CalcStatus& a, const CalcStatus& b)
     return a.code == b.code && a.isExpressionError == b.isExpressionError && a.message == b.message;
 }
 
-template <class Entry>
-bool SameEntries(std::span<const Entry> a, std::span<const Entry> b)
+template <class Entries>
+bool SameEntries(const Entries& a, const Entries& b)
 {
     if (a.size() != b.size())
         return false;
@@ -50,7 +50,9 @@ void Compare(CCalcEngine& kept, CCalcEngine& fresh, const std::vector<double>& v
     Require(kept.m_variableCount == fresh.m_variableCount, "variable count");
     Require(SameEntries(kept.GetOperators(), fresh.GetOperators()), "operators");
     Require(SameEntries(kept.GetOperands(), fresh.GetOperands()), "operands");
-    Require(SameEntries(kept.GetVariables(), fresh.GetVariables()), "variables");
+    Require(SameEntries(std::vector(kept.GetVariables().begin(), kept.GetVariables().end()),
+                        std::vector(fresh.GetVariables().begin(), fresh.GetVariables().end())),
+            "variables");
     const double keptValue = kept.Evaluate(values);
     const double freshValue = fresh.Evaluate(values);
     Require(SameStatus(kept.GetStatus(), fresh.GetStatus()), "status after evaluation");
