@@ -67,13 +67,14 @@ bool CCalcEngine::AnalyseInOnePass()
     bool inOperand = false;
     bool isNumber = false;
     bool seenPoint = false;
-    auto endOperand = [&](std::size_t end) {
+    auto endOperand = [&](std::size_t end) __attribute__((always_inline)) {
         const auto position = static_cast<std::uint32_t>(operandStart);
         const auto size = static_cast<std::uint32_t>(end - operandStart);
         m_operands.push_back({position, size, isNumber ? NotVariable : ListVariable(position, size)});
         inOperand = false;
     };
-    auto pushOperator = [&](OperatorKind kind, std::int64_t level, std::uint8_t isInfix, std::size_t position) {
+    auto pushOperator = [&](OperatorKind kind, std::int64_t level, std::uint8_t isInfix, std::size_t position)
+        __attribute__((always_inline)) {
         m_operators.push_back({static_cast<std::uint32_t>(position),
                                static_cast<std::uint32_t>(openBrackets * BracketLevel + level), kind, isInfix});
     };
@@ -276,7 +277,9 @@ std::uint32_t CCalcEngine::AddVariable(std::string_view name, std::uint32_t posi
     if (m_listedVariables == m_variables.size())
         m_variables.emplace_back();
     OperandEntry& variable = m_variables[m_listedVariables];
-    variable.text.assign(name.data(), name.size());
+    // While a line is typed its names mostly stay what they were at the last keystroke.
+    if (variable.text != name)
+        variable.text.assign(name.data(), name.size());
     variable.isNumber = 0;
     variable.position = position;
     return static_cast<std::uint32_t>(m_listedVariables++);

@@ -22,7 +22,9 @@ void CCalcEngine::SetExpression(std::optional<std::string_view> text)
     m_hasVariableList = false;
     m_status.code = 0;
     m_status.isExpressionError = 0;
-    m_status.message.assign("Good!");
+    // Mostly it already says so: the last text analysed and evaluated without a fault.
+    if (m_status.message != "Good!")
+        m_status.message.assign("Good!");
     Analyse();
 }
 

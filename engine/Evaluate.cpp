@@ -78,7 +78,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
     std::vector<PendingOperator>& pending = m_pending;
     pending.clear();
 
-    auto apply = [&](const PendingOperator& waiting) -> bool {
+    auto apply = [&](const PendingOperator& waiting) __attribute__((always_inline)) -> bool {
         const OperatorRecord& op = operators[waiting.index];
         const std::size_t first = std::min<std::size_t>(waiting.infixBefore, operandCount);
         const std::size_t argument = findSurvivor(first);
@@ -101,8 +101,24 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
             SetStatus(12, 1, "Oprand less!");
             return false;
         }
-        const double result = RefuseNonFinite(ApplyOperatorValue(op.kind, values[argument], values[right], isNumber(right)),
-                                              TextOf(op.kind).data(), isNumber(right));
+        // Add, subtract and multiply are done here: besides a result past the double range
+        // they have nothing to refuse.
+        double result;
+        switch (op.kind) {
+        case OperatorKind::Plus:
+            result = values[argument] + values[right];
+            break;
+        case OperatorKind::Minus:
+            result = values[argument] - values[right];
+            break;
+        case OperatorKind::Times:
+            result = values[argument] * values[right];
+            break;
+        default:
+            result = ApplyOperatorValue(op.kind, values[argument], values[right], isNumber(right));
+            break;
+        }
+        result = RefuseNonFinite(result, TextOf(op.kind).data(), isNumber(right));
         values[right] = RoundToPrecision(result);
         next[argument] = static_cast<std::uint32_t>(argument + 1);
         return true;

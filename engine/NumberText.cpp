@@ -282,18 +282,8 @@ double RoundToDecimals(double x, int decimals)
     return RoundExactly(x, decimals, rounded) ? rounded : RoundThroughText(x, decimals);
 }
 
-double RoundToPrecision(double x)
+double RoundToPrecisionSlowly(double x)
 {
-    // A number of k binary fraction digits, N / 2^k, has exactly k decimals (1 / 2^k is
-    // 5^k / 10^k): with k no more than the precision its value text reads back as itself. So do
-    // whole numbers and halves, the most common results.
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased != 0 && biased != 0x7ff) {
-        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        if (1075 - biased - __builtin_ctzll(mantissa) <= PrecisionDigits)
-            return x;
-    }
     return RoundToDecimals(x, PrecisionDigits);
 }
 

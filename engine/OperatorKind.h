@@ -43,13 +43,39 @@ inline OperatorKind KindOfText(std::string_view text)
     return OperatorKind::None;
 }
 
+// Per first byte, the words that begin with it (at most four), None after the last.
+inline constexpr std::array<std::array<OperatorKind, 4>, 256> MakeWordsByFirstByte()
+{
+    std::array<std::array<OperatorKind, 4>, 256> table{};
+    for (auto& words : table)
+        words.fill(OperatorKind::None);
+    for (std::size_t k = FirstWord; k < OperatorSpellings.size(); ++k) {
+        auto& words = table[static_cast<unsigned char>(OperatorSpellings[k].text[0])];
+        std::size_t n = 0;
+        while (words[n] != OperatorKind::None)
+            ++n;
+        words[n] = static_cast<OperatorKind>(k);
+    }
+    return table;
+}
+
+inline constexpr std::array<std::array<OperatorKind, 4>, 256> WordsByFirstByte = MakeWordsByFirstByte();
+
 // The word that starts at text[0], if any: at most one can, since no word begins another.
 inline OperatorKind MatchWord(std::string_view text)
 {
-    for (std::size_t k = FirstWord; k < OperatorSpellings.size(); ++k) {
-        const std::string_view word = OperatorSpellings[k].text;
-        if (word[0] == text[0] && text.starts_with(word))
-            return static_cast<OperatorKind>(k);
+    for (const OperatorKind kind : WordsByFirstByte[static_cast<unsigned char>(text[0])]) {
+        if (kind == OperatorKind::None)
+            break;
+        // Byte by byte: the words are too short for a library comparison to pay.
+        const std::string_view word = OperatorSpellings[static_cast<std::size_t>(kind)].text;
+        if (word.size() > text.size())
+            continue;
+        std::size_t n = 1;
+        while (n < word.size() && word[n] == text[n])
+            ++n;
+        if (n == word.size())
+            return kind;
     }
     return OperatorKind::None;
 }
