@@ -44,6 +44,18 @@ constexpr std::array<ByteClass, 256> Classes = MakeClasses();
 
 constexpr std::int64_t BracketLevel = 6;
 
+// Byte by byte: names are mostly too short for a library comparison to pay.
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CCalcEngine::AnalyseInOnePass()
@@ -226,7 +238,7 @@ std::uint32_t CCalcEngine::ListVariable(std::uint32_t position, std::uint32_t le
         for (std::uint32_t b = 0; b < length && b < 7; ++b)
             key |= std::uint64_t{static_cast<unsigned char>(name[b])} << (8 * b);
         for (std::size_t k = 0; k < m_listedVariables; ++k) {
-            if (m_variableKeys[k] == key && (length <= 7 || m_variables[k].text == name))
+            if (m_variableKeys[k] == key && (length <= 7 || SameName(m_variables[k].text, name)))
                 return static_cast<std::uint32_t>(k);
         }
         m_variableKeys[m_listedVariables] = key;
@@ -278,7 +290,7 @@ std::uint32_t CCalcEngine::AddVariable(std::string_view name, std::uint32_t posi
         m_variables.emplace_back();
     OperandEntry& variable = m_variables[m_listedVariables];
     // While a line is typed its names mostly stay what they were at the last keystroke.
-    if (variable.text != name)
+    if (!SameName(variable.text, name))
         variable.text.assign(name.data(), name.size());
     variable.isNumber = 0;
     variable.position = position;
