@@ -5,6 +5,7 @@
 #include "OperatorKind.h"
 
 #include <algorithm>
+#include <cmath>
 
 double CCalcEngine::Evaluate(std::span<const double> values)
 {
@@ -87,8 +88,9 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
                 SetStatus(12, 1, "Oprand is less!");
                 return false;
             }
-            const double result = RefuseNonFinite(ApplyFunctionValue(op.kind, values[argument], isNumber(argument)),
-                                                  TextOf(op.kind).data(), isNumber(argument));
+            double result = ApplyFunctionValue(op.kind, values[argument], isNumber(argument));
+            if (!std::isfinite(result))
+                result = RefuseResult(result, TextOf(op.kind).data(), isNumber(argument));
             values[argument] = RoundToPrecision(result);
             return true;
         }
@@ -118,7 +120,8 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
             result = ApplyOperatorValue(op.kind, values[argument], values[right], isNumber(right));
             break;
         }
-        result = RefuseNonFinite(result, TextOf(op.kind).data(), isNumber(right));
+        if (!std::isfinite(result))
+            result = RefuseResult(result, TextOf(op.kind).data(), isNumber(right));
         values[right] = RoundToPrecision(result);
         next[argument] = static_cast<std::uint32_t>(argument + 1);
         return true;
