@@ -1,6 +1,5 @@
 #include "CalcDlg.h"
 #include "ControlIds.h"
-#include "GroupFrameStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -92,7 +91,6 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
     case ControlKind::GroupBox: {
         auto* box = new QGroupBox(text, parent);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        UseGroupFrameStyle(box);
         widget = box;
         break;
     }
