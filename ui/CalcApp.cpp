@@ -8,6 +8,7 @@
 
 #include "CalcDlg.h"
 #include "ProfileReader.h"
+#include "Resources.h"
 #include "SkinKit.h"
 
 std::int32_t SkinIndex = 0;
@@ -56,6 +57,7 @@ bool CCalcApp::InitInstance()
         QMessageBox::warning(nullptr, QString(), QStringLiteral("初始化COM支持库失败!"));
         std::exit(1);
     }
+    PreloadStylePictures();
     auto dialog = std::make_unique<CCalcDlg>();
     SkinKitInit();
     std::error_code error;

@@ -1,8 +1,12 @@
 #include "Resources.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPixmapCache>
+#include <cstddef>
 
 namespace {
 
@@ -20,7 +24,53 @@ QPixmap LoadPicture(const QString& path)
     return QPixmap::fromImageReader(&reader);
 }
 
+// QPixmap::load's cache key for a file: the path, the modification time and the size, each
+// number as the hexadecimal digits of its bytes from the lowest (low half first), then the
+// pixmap type (0, a plain pixmap).
+template <typename T>
+void AppendHexBytes(QString& key, T value)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        const auto byte = static_cast<unsigned>((value >> (8 * i)) & 0xff);
+        key.append(QLatin1Char(Digits[byte & 0xf]));
+        key.append(QLatin1Char(Digits[byte >> 4]));
+    }
+}
+
 }  // namespace
+
+QString PixmapFileCacheKey(const QString& path)
+{
+    const QFileInfo info(path);
+    QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
+    AppendHexBytes(key, static_cast<quint32>(info.lastModified().toSecsSinceEpoch()));
+    AppendHexBytes(key, static_cast<quint64>(info.size()));
+    AppendHexBytes(key, quint32{0});
+    return key;
+}
+
+void PreloadStylePictures()
+{
+    // Qt's Fusion style paints every group box frame from this picture, which it loads by name
+    // without a format: that asks every image-format plugin whether it knows the file. Decoded
+    // here with the format fixed and put where QPixmap::load looks first, the frame is drawn
+    // from the same pixels without the plugins. Should the key not match, the style just loads
+    // the picture itself.
+    const QString path = FusionGroupBoxPicture;
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    const QString key = PixmapFileCacheKey(path);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        return;
+    }
+    const QPixmap picture = LoadPicture(path);
+    if (!picture.isNull()) {
+        QPixmapCache::insert(key, picture);
+    }
+}
 
 static void InitialiseResourceBlob()
 {

@@ -13,6 +13,14 @@ void EnsureResources();
 // The raw bytes of resource `name` of `type` (":/<type>/<name>"); empty when there is none.
 QByteArray LoadResourceData(const QString& type, const QString& name);
 
+// Decodes the pictures Qt's own style draws the dialogs with before their first paint, so that
+// the style finds them ready instead of asking the image-format plugins for them.
+void PreloadStylePictures();
+// The key under which QPixmap::load keeps the picture of file `path` in QPixmapCache.
+QString PixmapFileCacheKey(const QString& path);
+inline const QString FusionGroupBoxPicture =
+    QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+
 QString LoadResourceString(int id);
 QIcon LoadResourceIcon(int id);
 QPixmap LoadResourceBitmap(int id);

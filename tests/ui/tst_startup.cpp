@@ -1,11 +1,14 @@
 // The start-up: the skin choice file and its table, the skins' frames and the sizes they give
 // the dialog, and the whole InitInstance run from a working directory.
+#include <QGroupBox>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QWindow>
 
 #include "AboutDlg.h"
 #include "DialogTestHelper.h"
+#include "Resources.h"
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -27,6 +30,7 @@ private slots:
     void captionOpensSystemMenu();
     void initInstanceReadsTheWorkingDirectory();
     void missingSkinResourceIsIgnored();
+    void groupFramePictureIsPreloadedWhereTheStyleLooks();
 };
 
 void StartUpTest::skinChoiceTable_data()
@@ -266,6 +270,26 @@ void StartUpTest::missingSkinResourceIsIgnored()
     QVERIFY(SkinKitLoadSkinFromResource("TUSK", "SKINMAGIC"));
     QVERIFY(!SkinKitLoadSkinFromResource("NOSUCH", "SKINMAGIC"));
     QCOMPARE(SkinKitState().loadedSkin, std::string("TUSK"));
+}
+
+// The style must find the preloaded picture under its own key (else it loads the picture again,
+// plugins and all), and the frames drawn from it must be the pixels the style draws by itself.
+void StartUpTest::groupFramePictureIsPreloadedWhereTheStyleLooks()
+{
+    QGroupBox box(QStringLiteral("变量赋值区"));
+    box.resize(120, 60);
+    QPixmapCache::clear();
+    const QImage drawnByStyle = box.grab().toImage();
+    QPixmap loadedByQt;
+    QVERIFY(QPixmapCache::find(PixmapFileCacheKey(FusionGroupBoxPicture), &loadedByQt));
+
+    QPixmapCache::clear();
+    PreloadStylePictures();
+    QPixmap preloaded;
+    QVERIFY(QPixmapCache::find(PixmapFileCacheKey(FusionGroupBoxPicture), &preloaded));
+    QCOMPARE(QPixmap(FusionGroupBoxPicture).cacheKey(), preloaded.cacheKey());
+    QCOMPARE(preloaded.toImage(), loadedByQt.toImage());
+    QCOMPARE(box.grab().toImage(), drawnByStyle);
 }
 
 QTEST_MAIN(StartUpTest)
