@@ -182,7 +182,8 @@ private slots:
         m_openbox.setProcessEnvironment(m_environment);
         m_openbox.start("openbox", {"--sm-disable"});
         QVERIFY(m_openbox.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 10000);
+        // A loaded two-core machine can take many seconds to bring openbox up.
+        QTRY_VERIFY_WITH_TIMEOUT(Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 60000);
     }
 
     // What the window manager offers for the window, and what it does when asked anyway.
