@@ -1,18 +1,24 @@
-// What a failed spreadsheet call raises. The text is the link's own description of the fault or
-// the spreadsheet's (UTF-8), shown to the user as it is.
+// What a failed spreadsheet call raises: the link's own description of the fault or the
+// spreadsheet's (UTF-8), for the user.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-inline constexpr const char* SheetUnreachableText = "创建Excel服务失败!";
-inline constexpr const char* SheetNoWorkbookText = "没有打开的电子表格文档!";
-inline constexpr const char* SheetNoAnswerText = "电子表格没有应答, 操作已取消。";
-inline constexpr const char* SheetGoneText = "与电子表格的连接已断开。";
-inline constexpr const char* SheetArrayPartText = "不能只更改数组公式的一部分。";
-inline constexpr const char* SheetRefusedText = "电子表格拒绝了这个操作。";
+// Marks a text that the window shows translated. The link does not use Qt; the mark is Qt's
+// own no-op, which Qt Linguist's lupdate finds in the sources.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
+inline constexpr const char* SheetUnreachableText = QT_TRANSLATE_NOOP("CSheetError", "创建Excel服务失败!");
+inline constexpr const char* SheetNoWorkbookText = QT_TRANSLATE_NOOP("CSheetError", "没有打开的电子表格文档!");
+inline constexpr const char* SheetNoAnswerText = QT_TRANSLATE_NOOP("CSheetError", "电子表格没有应答, 操作已取消。");
+inline constexpr const char* SheetGoneText = QT_TRANSLATE_NOOP("CSheetError", "与电子表格的连接已断开。");
+inline constexpr const char* SheetArrayPartText = QT_TRANSLATE_NOOP("CSheetError", "不能只更改数组公式的一部分。");
+inline constexpr const char* SheetRefusedText = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作。");
 // Followed by the spreadsheet's own description of the fault.
-inline constexpr const char* SheetRefusedPrefix = "电子表格拒绝了这个操作: ";
+inline constexpr const char* SheetRefusedPrefix = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作: ");
 
 // The office's exceptions may end with the place in its sources that raised them, such as
 // "at ./sc/source/ui/unoobj/cellsuno.cxx:5023": that tells its user nothing.
@@ -36,9 +42,21 @@ inline std::string WithoutSourceLocation(std::string text)
     }
 }
 
+// The description is a fixed text, translated in the context "CSheetError" when it is shown,
+// followed by a detail shown as it is (a formula, an address, the spreadsheet's own words).
 class CSheetError : public std::runtime_error {
 public:
-    explicit CSheetError(const std::string& description) : std::runtime_error(description) {}
+    explicit CSheetError(const std::string& text, const std::string& detail = {})
+        : std::runtime_error(text + detail), m_text(text), m_detail(detail)
+    {
+    }
+
+    const std::string& Text() const { return m_text; }
+    const std::string& Detail() const { return m_detail; }
+
+private:
+    std::string m_text;
+    std::string m_detail;
 };
 
 // No spreadsheet could be reached or started.

@@ -20,7 +20,7 @@ QRect Units(int x, int y, int w, int h)
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55).size())
 {
-    setWindowTitle(QStringLiteral("关于计算器"));
+    setWindowTitle(tr("关于计算器"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setFont(DialogFont());
@@ -32,7 +32,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55)
     icon->setGeometry(QRect(Units(11, 17, 0, 0).topLeft(), QSize(32, 32)));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* text = new QLabel(QStringLiteral("计算器 3.0 版"), m_client);
+    auto* text = new QLabel(tr("计算器 3.0 版"), m_client);
     text->setObjectName(QStringLiteral("aboutText"));
     text->setTextFormat(Qt::PlainText);
     // A static text starts at the top of its box.
@@ -40,7 +40,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogBase(parent, Units(0, 0, 149, 55)
     text->setGeometry(Units(40, 10, 64, 8));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), m_client);
+    auto* ok = new QPushButton(tr("确定"), m_client);
     ok->setObjectName(QStringLiteral("dlgItem1"));
     ok->setGeometry(Units(116, 7, 26, 17));
     ok->setDefault(true);

@@ -1,5 +1,6 @@
 #include "CalcApp.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <memory>
 #include <string>
@@ -54,7 +55,7 @@ bool CCalcApp::InitInstance()
 {
     // Hosting of controls and three-dimensional drawing are what Qt Widgets always do.
     if (!InitialiseSpreadsheetSupport()) {
-        QMessageBox::warning(nullptr, QString(), QStringLiteral("初始化COM支持库失败!"));
+        QMessageBox::warning(nullptr, QString(), QCoreApplication::translate("CCalcApp", "初始化COM支持库失败!"));
         std::exit(1);
     }
     PreloadStylePictures();

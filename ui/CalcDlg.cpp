@@ -65,7 +65,7 @@ public:
 // dialog was made for, so that a click on them counts as a click on the background.
 QWidget* CreateControl(const DialogControl& c, QWidget* parent)
 {
-    const QString text = QString::fromUtf8(c.text);
+    const QString text = QCoreApplication::translate("CCalcDlg", c.text);
     QWidget* widget = nullptr;
     switch (c.kind) {
     case ControlKind::Static:
@@ -183,13 +183,13 @@ void CCalcDlg::CreateControls()
         const char* text;
         int command;
     } standardItems[] = {
-        {"还原(&R)", ScRestore},
-        {"移动(&M)", ScMove},
-        {"最小化(&N)", ScMinimize},
-        {"关闭(&C)\tAlt+F4", ScClose},
+        {QT_TR_NOOP("还原(&R)"), ScRestore},
+        {QT_TR_NOOP("移动(&M)"), ScMove},
+        {QT_TR_NOOP("最小化(&N)"), ScMinimize},
+        {QT_TR_NOOP("关闭(&C)\tAlt+F4"), ScClose},
     };
     for (const auto& item : standardItems) {
-        m_systemMenu->addAction(QString::fromUtf8(item.text))->setData(item.command);
+        m_systemMenu->addAction(tr(item.text))->setData(item.command);
     }
     connect(m_systemMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_systemMenu->actions()) {
@@ -219,10 +219,10 @@ void CCalcDlg::CreateControls()
     m_btnUp = static_cast<CBitmapButton*>(GetDlgItem(IdPanelUp));
     m_btnDown = static_cast<CBitmapButton*>(GetDlgItem(IdPanelDown));
 
-    m_editExpression->setAccessibleName(QStringLiteral("输入计算表达式:"));
-    m_editResult->setAccessibleName(QStringLiteral("自动计算结果:"));
-    m_editCell->setAccessibleName(QStringLiteral("存储格位置:"));
-    GetDlgItem(IdHelp)->setAccessibleName(QStringLiteral("帮助"));
+    m_editExpression->setAccessibleName(tr("输入计算表达式:"));
+    m_editResult->setAccessibleName(tr("自动计算结果:"));
+    m_editCell->setAccessibleName(tr("存储格位置:"));
+    GetDlgItem(IdHelp)->setAccessibleName(tr("帮助"));
 }
 
 QWidget* CCalcDlg::GetDlgItem(int id) const
@@ -293,7 +293,7 @@ bool CCalcDlg::OnInitDialog()
     for (int id : {IdHintBelow, IdHintAbove, IdExpression, IdResult, IdPanelTitle}) {
         GetDlgItem(id)->setFont(m_font);
     }
-    SetItemText(IdPanelTitle, QStringLiteral("变量赋值区"));
+    SetItemText(IdPanelTitle, tr("变量赋值区"));
     // Under Wayland only the compositor activates a window. A caret drawn before that asks
     // the input method of a seat that may not exist (Qt 6.4's plugin then crashes), so there
     // the expression line takes the focus once the window is active.

@@ -46,8 +46,8 @@ void CCalcDlg::OnExpressionChanged()
     if (IsChecked(IdAutoCalcOff)) {
         return;
     }
-    SetItemText(IdResultLabel, QStringLiteral("结果:"));
-    SetItemText(IdPanelTitle, QStringLiteral("变量赋值区"));
+    SetItemText(IdResultLabel, tr("结果:"));
+    SetItemText(IdPanelTitle, tr("变量赋值区"));
     EnableItem(IdCompute, false);
     EnableItem(IdPanelUp, false);
     EnableItem(IdPanelDown, false);

@@ -21,9 +21,18 @@ void PumpEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInput
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-void Report(QWidget* dialog, const char* text)
+// The link's fixed texts are translated; what follows one (a formula, an address, the
+// spreadsheet's own words) is shown as it came.
+void Report(QWidget* dialog, const std::exception& failure)
 {
-    QMessageBox::warning(dialog, QStringLiteral("Numora"), QString::fromUtf8(text));
+    QString text;
+    if (const auto* sheetError = dynamic_cast<const CSheetError*>(&failure)) {
+        text = QCoreApplication::translate("CSheetError", sheetError->Text().c_str()) +
+               QString::fromStdString(sheetError->Detail());
+    } else {
+        text = QString::fromUtf8(failure.what());
+    }
+    QMessageBox::warning(dialog, QStringLiteral("Numora"), text);
 }
 
 // Connects, runs the command's calls and reports a failure. A command started while another
@@ -42,7 +51,7 @@ void RunCellCommand(QWidget* dialog, const std::function<void(CSheetApplication&
         application.Connect();
         command(application);
     } catch (const std::exception& failure) {
-        Report(dialog, failure.what());
+        Report(dialog, failure);
     }
 }
 
@@ -134,9 +143,9 @@ void CCalcDlg::OnSelectCell()
 {
     RunCellCommand(this, [this](CSheetApplication& application) {
         application.BringWindowToTop(application.Hwnd());
-        SheetVariant answer = application.InputBox("请选择指定的一个单元格:", std::string("选择存储格:"), std::string("A1"),
-                                                   std::string("10"), std::string("10"), SheetNull{}, SheetNull{},
-                                                   std::string("8"));
+        SheetVariant answer = application.InputBox(Utf8(tr("请选择指定的一个单元格:")), Utf8(tr("选择存储格:")),
+                                                   std::string("A1"), std::string("10"), std::string("10"), SheetNull{},
+                                                   SheetNull{}, std::string("8"));
         CSheetRange chosen = application.RangeOf(answer);
         answer = SheetNull{};
         raise();

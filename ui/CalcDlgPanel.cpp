@@ -55,7 +55,7 @@ void CCalcDlg::OnComputeVariables()
                                  ? QString::fromStdString(variables[static_cast<std::size_t>(firstEmpty) - 1].text)
                                  : QString();
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                        QStringLiteral("变量 %1 没有赋值，将以0代替").arg(name), QMessageBox::Ok, this);
+                        tr("变量 %1 没有赋值，将以0代替").arg(name), QMessageBox::Ok, this);
         box.exec();
     }
     // A panel built for an earlier expression may hold more boxes than the engine has variables.

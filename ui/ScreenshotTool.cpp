@@ -9,6 +9,7 @@
 #include "CalcDlg.h"
 #include "ExpressionEdit.h"
 #include "SkinKit.h"
+#include "Translation.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: numora-screenshot SKIN-DIRECTORY OUT.png [EXPRESSION]\n");
         return 2;
     }
+    InstallUiTranslation();
     CCalcDlg dialog;
     SkinKitInit();
     ChooseSkin(argv[1]);

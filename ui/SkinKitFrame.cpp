@@ -260,12 +260,12 @@ void CSkinFrame::ShowSystemMenu(QPoint globalPos)
     if (!menu) {
         if (!m_fallbackMenu) {
             m_fallbackMenu = new QMenu(this);
-            m_fallbackMenu->addAction(QStringLiteral("移动(&M)"), m_window, [this] {
+            m_fallbackMenu->addAction(tr("移动(&M)"), m_window, [this] {
                 if (QWindow* handle = m_window->windowHandle()) {
                     handle->startSystemMove();
                 }
             });
-            m_fallbackMenu->addAction(QStringLiteral("关闭(&C)"), m_window, &QWidget::close);
+            m_fallbackMenu->addAction(tr("关闭(&C)"), m_window, &QWidget::close);
         }
         menu = m_fallbackMenu;
     }

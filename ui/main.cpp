@@ -4,6 +4,7 @@
 
 #include "CalcApp.h"
 #include "CommandLine.h"
+#include "Translation.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Numora"));
     // Ties the window to numora.desktop, so that a Wayland desktop shows its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("numora"));
+    InstallUiTranslation();
     theApp.InitInstance();
     return theApp.ExitInstance();
 }
