@@ -82,7 +82,7 @@ S</translation>
     </message>
     <message>
         <source>抓取变量名</source>
-        <translation>Variables</translation>
+        <translation>Analyze</translation>
     </message>
     <message>
         <source>计算变量</source>
@@ -90,11 +90,11 @@ S</translation>
     </message>
     <message>
         <source>当变量较多时,方便显示.</source>
-        <translation>with the arrows.</translation>
+        <translation>the variables.</translation>
     </message>
     <message>
         <source>按钮用作查看变量与取值.</source>
-        <translation>Scroll variables</translation>
+        <translation>Arrows scroll</translation>
     </message>
     <message>
         <source>退出</source>
@@ -134,19 +134,19 @@ S</translation>
     </message>
     <message>
         <source>关闭自动计算.</source>
-        <translation>Auto-calc off</translation>
+        <translation>No auto-calc</translation>
     </message>
     <message>
         <source>精确5位.</source>
-        <translation>5 places</translation>
+        <translation>5 dec.</translation>
     </message>
     <message>
         <source>精确10位.</source>
-        <translation>10 places</translation>
+        <translation>10 dec.</translation>
     </message>
     <message>
         <source>精确15位.</source>
-        <translation>15 places</translation>
+        <translation>15 dec.</translation>
     </message>
 </context>
 <context>

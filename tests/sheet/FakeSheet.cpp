@@ -117,7 +117,7 @@ std::string CFakeSheet::Cell(int row, int column)
 void CFakeSheet::Write(const FakeBlock& block, const std::string& text)
 {
     if (state.refused.count(text))
-        throw CSheetError("公式有错误: " + text);
+        throw CSheetError("电子表格不能接受这个公式: ", text);
     for (int row = block.firstRow; row <= block.lastRow; ++row)
         for (int column = block.firstColumn; column <= block.lastColumn; ++column)
             state.cells[{row, column}] = text;
@@ -185,7 +185,7 @@ SheetVariant CFakeSheet::Invoke(const CSheetObjectRef& reference, std::int32_t d
             auto first = ParseBlock(text(0));
             auto last = ParseBlock(text(1));
             if (!first || !last)
-                throw CSheetError("无法识别的单元格地址: \"" + text(0) + "\"");
+                throw CSheetError("无法识别的单元格地址: ", "\"" + text(0) + "\"");
             FakeBlock both{std::min(first->firstRow, last->firstRow), std::min(first->firstColumn, last->firstColumn),
                            std::max(first->lastRow, last->lastRow), std::max(first->lastColumn, last->lastColumn)};
             lock.unlock();

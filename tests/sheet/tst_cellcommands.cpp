@@ -236,7 +236,7 @@ private slots:
         QTest::newRow("no office") << "unreachable" << int(IdWriteResult) << QString(SheetUnreachableText);
         QTest::newRow("no document") << "no workbook" << int(IdReadExpression) << QString(SheetNoWorkbookText);
         QTest::newRow("unreadable address") << "address" << int(IdWriteExpression) << "无法识别的单元格地址: \"\"";
-        QTest::newRow("refused formula") << "refused" << int(IdWriteExpression) << "公式有错误: =2*3+";
+        QTest::newRow("refused formula") << "refused" << int(IdWriteExpression) << "电子表格不能接受这个公式: =2*3+";
         QTest::newRow("selection no range") << "no range" << int(IdWriteResult) << "所选的对象不是单元格区域。";
         QTest::newRow("fails midway") << "midway" << int(IdWriteResult) << "写入失败";
         QTest::newRow("hangs") << "hang" << int(IdReadExpression) << QString(SheetNoAnswerText);
