@@ -247,6 +247,7 @@ private slots:
     void helpTextRulesAndExamples();
     void engineMessagesAndResultsAreUntranslated();
     void linkMessages_data();
+    void emptyValueMessage();
     void linkMessages();
     void cellPickerTexts();
     void linguistSourcesAreComplete();
@@ -533,6 +534,20 @@ void TranslationTest::linkMessages()
     QCOMPARE(ui.messages, QStringList{message});
     QVERIFY(ui.Alive());
     SheetLink() = saved;
+}
+
+// The one message box of the window itself: a value box left empty.
+void TranslationTest::emptyValueMessage()
+{
+    m_dialog.reset();
+    CCellDialog ui;
+    QVERIFY(ui.exposed);
+    ui.TypeExpression(QStringLiteral("x+1"));
+    ui.dialog->ValueBoxes().Controls().at(0)->clear();
+    ui.Click(IdCompute);
+    QCOMPARE(ui.messages, QStringList{g_english ? QStringLiteral("Variable x has no value; 0 is used instead.")
+                                                : QStringLiteral("变量 x 没有赋值，将以0代替")});
+    QCOMPARE(ui.Text(IdResult), QStringLiteral("1.0000000000"));
 }
 
 // The prompt and title of the spreadsheet's cell picker are the window's texts too.
