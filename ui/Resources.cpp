@@ -102,7 +102,6 @@ struct StringEntry {
     const char* text;
 };
 
-// clang-format off
 constexpr StringEntry StringTable[] = {
     {IdsHelpText, QT_TRANSLATE_NOOP("StringTable",
         "    表达式中只能有圆括号、函数名、运算符、常数与变量。\n"
@@ -116,7 +115,6 @@ constexpr StringEntry StringTable[] = {
         "例如9mod4=1，(2/3)round2=0.67，99max100=100，9nn3=9*8*7=504。")},
     {IdsAboutEntry, QT_TRANSLATE_NOOP("StringTable", "Numora(&A)...")},
 };
-// clang-format on
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The program's own resources (res/numora.qrc), addressed as the dialogs name them:
-// strings and icons by number, bitmaps by number or by name.
+// strings (a table built into the code, translated) and icons by number, bitmaps by number or
+// by name.
 #pragma once
 
 #include <QByteArray>
