@@ -25,6 +25,7 @@
 #include "CellDialog.h"
 #include "ControlIds.h"
 #include "DialogTestHelper.h"
+#include "ExpressionEdit.h"
 #include "FakeSheet.h"
 #include "NumberText.h"
 #include "SheetError.h"
@@ -469,7 +470,8 @@ void TranslationTest::helpTextRulesAndExamples()
 
 void TranslationTest::engineMessagesAndResultsAreUntranslated()
 {
-    auto* line = qobject_cast<QLineEdit*>(m_dialog->GetDlgItem(IdExpression));
+    auto* line = qobject_cast<CExpressionEdit*>(m_dialog->GetDlgItem(IdExpression));
+    QVERIFY(line);
     auto* result = qobject_cast<QLineEdit*>(m_dialog->GetDlgItem(IdResult));
     QTest::keyClicks(line, QStringLiteral("2+"));
     QCOMPARE(result->text(), QStringLiteral("Expression Error: Oprand less!"));
