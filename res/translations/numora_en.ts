@@ -235,6 +235,10 @@ S</translation>
         <source>只支持 A1 样式的地址。</source>
         <translation>Only A1-style addresses are supported.</translation>
     </message>
+    <message>
+        <source>不能只更改数组公式的一部分。</source>
+        <translation>You cannot change just part of an array formula.</translation>
+    </message>
 </context>
 <context>
     <name>CSkinFrame</name>
