@@ -344,7 +344,7 @@ void CCalcDlg::OnSysCommand(int commandId)
         }
         // Moving from the menu: the window follows the mouse until the next click.
         m_ownMove = true;
-        m_moveOffset = QCursor::pos() - frameGeometry().topLeft();
+        m_moveOffset = QCursor::pos() - geometry().topLeft();
         setMouseTracking(true);
         grabMouse();
         break;
@@ -404,7 +404,7 @@ void CCalcDlg::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint global = event->globalPosition().toPoint();
     if (m_ownMove) {
-        move(global - m_moveOffset);
+        FollowPointer(global);
         return;
     }
     if (m_moveArmed && (event->buttons() & Qt::LeftButton) &&
@@ -423,11 +423,25 @@ void CCalcDlg::mouseMoveEvent(QMouseEvent* event)
         // The offset from the frame's corner comes from the press itself: what Qt knows of the
         // window's place on the screen may be late under a window manager.
         m_ownMove = true;
-        m_moveOffset = m_movePressPoint + (geometry().topLeft() - frameGeometry().topLeft());
-        move(global - m_moveOffset);
+        m_moveOffset = m_movePressPoint;
+        FollowPointer(global);
         return;
     }
     QDialog::mouseMoveEvent(event);
+}
+
+// Puts the window so that its point m_moveOffset lies under the pointer at global. Qt forgets
+// the frame's margins whenever the window manager reports the frame anew, and a move made
+// before they are read again places the frame as if it had none, a title bar's height off:
+// reading them first keeps the grabbed point under the pointer.
+void CCalcDlg::FollowPointer(const QPoint& global)
+{
+    QPoint frame;
+    if (QWindow* handle = windowHandle()) {
+        const QMargins margins = handle->frameMargins();
+        frame = QPoint(margins.left(), margins.top());
+    }
+    move(global - m_moveOffset - frame);
 }
 
 void CCalcDlg::mouseReleaseEvent(QMouseEvent* event)

@@ -110,7 +110,9 @@ private:
     QPoint m_movePressGlobal;
     QPoint m_movePressPoint;
     bool m_focusWhenActive = false;
+    // While the window follows the pointer: the dialog's point that stays under it.
     QPoint m_moveOffset;
+    void FollowPointer(const QPoint& global);
 
     // Members of the dialog, in the order of its data model.
     CExpressionEdit* m_editExpression = nullptr;
