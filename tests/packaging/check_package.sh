@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks its control fields and contents, runs
 # the packaged numora-eval from an unpacked copy, and lets lintian look at it when installed.
-# Usage: check_package.sh BUILD_DIR SOURCE_DIR VERSION PRIVATE_LIBDIR WITH_MODULE
+# Usage: check_package.sh BUILD_DIR SOURCE_DIR VERSION PRIVATE_LIBDIR WITH_MODULE WITH_WINDOW
 set -euo pipefail
-build=$1 source=$2 version=$3 private_libdir=$4 with_module=$5
+build=$1 source=$2 version=$3 private_libdir=$4 with_module=$5 with_window=$6
 for tool in dpkg-deb dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -24,7 +24,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Recommends)" == *libreoffice-calc* ]] || fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
 # The libraries the programs link come from dpkg-shlibdeps, with versions.
-for package in libc6 libstdc++6 libqt6widgets6 libqt6core6; do
+libraries=(libc6 libstdc++6)
+[ "$with_window" = ON ] && libraries+=(libqt6widgets6 libqt6core6)
+for package in "${libraries[@]}"; do
   [[ ", $depends" == *", $package (>= "* ]] || fail "Depends lacks a versioned $package: $depends"
 done
 if [ "$with_module" = ON ]; then
@@ -37,18 +39,25 @@ dpkg-deb -I "$deb" | grep -Eq '^ +[0-9]+ bytes, +[0-9]+ lines +(\* +)?(postinst|
 # Contents: what a user needs, under /usr, and nothing of the build such as static libraries.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' | grep -v '/$' | sort >"$work/files"
 required=(
-  usr/bin/numora
   usr/bin/numora-eval
-  usr/share/applications/numora.desktop
-  usr/share/metainfo/io.github.numora.Numora.metainfo.xml
-  usr/share/icons/hicolor/scalable/apps/numora.svg
   usr/share/doc/numora/copyright
   usr/share/doc/numora/changelog.gz
 )
-for size in 16 24 32 48 64 128 256; do
-  required+=("usr/share/icons/hicolor/${size}x${size}/apps/numora.png")
-done
+if [ "$with_window" = ON ]; then
+  required+=(
+    usr/bin/numora
+    usr/share/applications/numora.desktop
+    usr/share/metainfo/io.github.numora.Numora.metainfo.xml
+    usr/share/icons/hicolor/scalable/apps/numora.svg
+  )
+  for size in 16 24 32 48 64 128 256; do
+    required+=("usr/share/icons/hicolor/${size}x${size}/apps/numora.png")
+  done
+fi
+# The manual page of each program in the package.
 for page in "$source"/docs/*.1; do
+  program=$(basename "$page" .1)
+  [ "$program" = numora ] && [ "$with_window" != ON ] && continue
   required+=("usr/share/man/man1/$(basename "$page").gz")
 done
 [ "$with_module" = ON ] && required+=("usr/$private_libdir/libnumora_sheet_uno.so")

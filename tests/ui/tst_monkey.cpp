@@ -21,10 +21,8 @@
 #include "ControlIds.h"
 #include "ExpressionEdit.h"
 #include "NumberText.h"
-#ifdef NUMORA_MONKEY_WITH_SHEET
 #include "FakeSheet.h"
 #include "SheetLink.h"
-#endif
 
 namespace {
 
@@ -60,9 +58,7 @@ class Monkey {
 public:
     explicit Monkey(CCalcDlg& dialog, quint32 seed) : m_dialog(dialog), m_random(seed), m_texts(HostileTexts()) {}
 
-#ifdef NUMORA_MONKEY_WITH_SHEET
     void UseSheet(std::shared_ptr<CFakeSheet> sheet) { m_sheet = std::move(sheet); }
-#endif
 
     QString Step()
     {
@@ -161,7 +157,6 @@ private:
     // hold a hostile formula.
     QString CellCommand()
     {
-#ifdef NUMORA_MONKEY_WITH_SHEET
         static const int buttons[] = {IdSelectCell, IdWriteExpression, IdReadExpression, IdWriteResult};
         static const std::int32_t calls[] = {DispidValue, DispidSelection, DispidItem, DispidRange, DispidAddress,
                                              DispidCells, DispidColumn, DispidRow, DispidFormula, DispidActivate,
@@ -183,9 +178,6 @@ private:
         QWidget* button = m_dialog.GetDlgItem(buttons[Pick(std::size(buttons))]);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         return QStringLiteral("cell command %1").arg(qobject_cast<QPushButton*>(button)->text());
-#else
-        return Click();
-#endif
     }
 
     QString About()
@@ -197,9 +189,7 @@ private:
     CCalcDlg& m_dialog;
     std::mt19937 m_random;
     QStringList m_texts;
-#ifdef NUMORA_MONKEY_WITH_SHEET
     std::shared_ptr<CFakeSheet> m_sheet;
-#endif
 };
 
 } // namespace
@@ -231,7 +221,6 @@ void TestMonkey::randomSteps()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QPointer<CCalcDlg> alive(&dialog);
     Monkey monkey(dialog, seed);
-#ifdef NUMORA_MONKEY_WITH_SHEET
     const SheetLinkSettings saved = SheetLink();
     auto sheet = std::make_shared<CFakeSheet>();
     SheetLink().makeBackend = [sheet] { return sheet; };
@@ -239,7 +228,6 @@ void TestMonkey::randomSteps()
     SheetLink().callLimit = std::chrono::milliseconds(50);
     SheetLink().pointLimit = std::chrono::milliseconds(50);
     monkey.UseSheet(sheet);
-#endif
 
     // Whatever modal window a step opens (the empty-value message, the About box) is answered at once.
     int answered = 0;
@@ -301,18 +289,14 @@ void TestMonkey::randomSteps()
             }
         }
 
-#ifdef NUMORA_MONKEY_WITH_SHEET
         QVERIFY2(sheet->LiveObjects() == 0, where);
-#endif
         const QString shown = result->text();
         QVERIFY2(shown.isEmpty() || number.match(shown).hasMatch() || shown.startsWith("Expression Error: ")
                      || shown.startsWith("Evaluate Error: "),
             where + " shows " + shown.toUtf8());
     }
     answer.stop();
-#ifdef NUMORA_MONKEY_WITH_SHEET
     SheetLink() = saved;
-#endif
     qInfo("%d steps, %d modal windows answered", steps, answered);
 }
 
