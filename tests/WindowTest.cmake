@@ -4,7 +4,7 @@
 #
 # builds <name>.cpp and the further sources into the program <name>, linked with the window's
 # library and Qt Test, and adds it to CTest under the same name. LIBRARIES are linked besides;
-# NEEDS are built first because the test loads them at run time (the UNO module).
+# NEEDS are built first because the test starts or loads them (the program, the UNO module).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 function(numora_window_test name)
