@@ -21,3 +21,22 @@ function(numora_window_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
 endfunction()
+
+# Under the sanitizers, lets the test <name> alone keep what the library <library> allocates and
+# never frees (the common suppressions of scripts/lsan.supp stay in force; Numora's own leaks are
+# still reported):
+#
+#   numora_test_lsan_allow(<name> <library>)
+#
+# Say at the call why the library's memory may stay.
+function(numora_test_lsan_allow name library)
+  if(NOT NUMORA_SANITIZE)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/lsan.supp)
+  file(READ ${PROJECT_SOURCE_DIR}/scripts/lsan.supp common_suppressions)
+  set(suppressions ${CMAKE_CURRENT_BINARY_DIR}/lsan-${name}.supp)
+  file(WRITE ${suppressions} "${common_suppressions}\nleak:${library}\n")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               "LSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0")
+endfunction()
