@@ -50,6 +50,16 @@ private:
     QTimer m_timer;
 };
 
+// v1+v2+...+vN: an expression of N distinct variables.
+inline QString Variables(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        names << QStringLiteral("v%1").arg(i);
+    }
+    return names.join(QLatin1Char('+'));
+}
+
 class CDialogDriver {
 public:
     CDialogDriver() : dialog(std::make_unique<CCalcDlg>())

@@ -57,15 +57,6 @@ QString LongSum(int size)
     return text;
 }
 
-QString Variables(int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i) {
-        names << QStringLiteral("v%1").arg(i);
-    }
-    return names.join(QLatin1Char('+'));
-}
-
 }  // namespace
 
 class TestLongUse : public QObject {

@@ -2,20 +2,6 @@
 // message, scrolling a long panel and clearing it.
 #include "CalcDlgDriver.h"
 
-namespace {
-
-// v1+v2+...+vN: N distinct variables.
-QString Variables(int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i) {
-        names << QStringLiteral("v%1").arg(i);
-    }
-    return names.join(QLatin1Char('+'));
-}
-
-}  // namespace
-
 class TestPanel : public QObject {
     Q_OBJECT
 
