@@ -98,6 +98,9 @@ private:
     void ShowResultOf(double value);
     void ResizeForLayout(int width, int height);
     void SwitchPrecision(int clickedId, std::int32_t digits, int otherFirst, int otherSecond);
+    // The body of OnWriteResultToCell and OnWriteExpressionToCell (CalcDlgCells.cpp).
+    struct CellWrite;
+    void WriteToCell(const CellWrite& write);
     // Resizes the window to the full (0), narrow (1) or compact (2) layout.
     void ApplyLayout(int layout);
 

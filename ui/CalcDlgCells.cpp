@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <string_view>
 
 #include "CalcDlg.h"
 #include "ControlIds.h"
@@ -65,51 +66,41 @@ QString CleanAddress(CSheetRange& range)
 
 }  // namespace
 
-void CCalcDlg::OnWriteResultToCell()
-{
-    RunCellCommand(this, [this](CSheetApplication& application) {
-        CSheetRange cells = application.Cells();
-        if (IsChecked(IdPositionCheck)) {
-            std::string address = Utf8(ItemText(IdCellPosition));
-            CSheetRange target = cells.Range(address, address);
-            std::string text = Utf8(ItemText(IdResult));
-            if (text.empty())
-                return;
-            target.SetValue(std::string("10"), text);
-            target.Activate();
-        } else {
-            CSheetRange selection = application.Selection();
-            std::int32_t row = selection.Row();
-            std::int32_t column = selection.Column();
-            std::string text = Utf8(ItemText(IdResult));
-            if (text.empty())
-                return;
-            cells.SetItem(row, column, text);
-            SetItemText(IdCellPosition, CleanAddress(selection));
-        }
-    });
-}
+// What tells the two write commands apart.
+struct CCalcDlg::CellWrite {
+    int sourceId;
+    // Put before the source's text; the emptiness test is made on the text without it.
+    std::string_view prefix;
+    // With the check box not ticked: the position box then shows the address of the selection.
+    bool showsSelectionAddress;
+};
 
-void CCalcDlg::OnWriteExpressionToCell()
+void CCalcDlg::OnWriteResultToCell() { WriteToCell({IdResult, "", true}); }
+
+void CCalcDlg::OnWriteExpressionToCell() { WriteToCell({IdExpression, "=", false}); }
+
+void CCalcDlg::WriteToCell(const CellWrite& write)
 {
-    RunCellCommand(this, [this](CSheetApplication& application) {
+    RunCellCommand(this, [this, &write](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
         if (IsChecked(IdPositionCheck)) {
             std::string address = Utf8(ItemText(IdCellPosition));
             CSheetRange target = cells.Range(address, address);
-            std::string expression = Utf8(ItemText(IdExpression));
-            if (expression.empty())
+            std::string text = Utf8(ItemText(write.sourceId));
+            if (text.empty())
                 return;
-            target.SetValue(std::string("10"), "=" + expression);
+            target.SetValue(std::string("10"), std::string(write.prefix) + text);
             target.Activate();
         } else {
             CSheetRange selection = application.Selection();
             std::int32_t row = selection.Row();
             std::int32_t column = selection.Column();
-            std::string expression = Utf8(ItemText(IdExpression));
-            if (expression.empty())
+            std::string text = Utf8(ItemText(write.sourceId));
+            if (text.empty())
                 return;
-            cells.SetItem(row, column, "=" + expression);
+            cells.SetItem(row, column, std::string(write.prefix) + text);
+            if (write.showsSelectionAddress)
+                SetItemText(IdCellPosition, CleanAddress(selection));
         }
     });
 }
