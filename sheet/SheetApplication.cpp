@@ -79,7 +79,7 @@ void CSheetApplication::Connect()
 SheetVariant CSheetApplication::Call(std::int32_t dispatchId, SheetCallKind kind, std::vector<SheetVariant> args)
 {
     if (!m_caller)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "未连接到电子表格。"));
+        throw CSheetError(SheetNotConnectedText);
     return m_caller->Invoke(m_dispatch, dispatchId, kind, std::move(args), SheetLink().callLimit);
 }
 
@@ -105,7 +105,7 @@ SheetVariant CSheetApplication::InputBox(const std::string& prompt, const SheetV
                                          const SheetVariant& helpContextId, const SheetVariant& type)
 {
     if (!m_caller)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "未连接到电子表格。"));
+        throw CSheetError(SheetNotConnectedText);
     // The user points at a cell in the spreadsheet: that takes longer than an ordinary call.
     const SheetLinkSettings& settings = SheetLink();
     return m_caller->Invoke(m_dispatch, DispidInputBox, SheetCallKind::Method,

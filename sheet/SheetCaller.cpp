@@ -40,7 +40,7 @@ SheetVariant CSheetCaller::Invoke(const SheetObject& object, std::int32_t dispat
                                   std::vector<SheetVariant> args, std::chrono::milliseconds limit)
 {
     if (!object)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不存在。"));
+        throw CSheetError(SheetNoObjectText);
     return Run([object, dispatchId, kind, args = std::move(args)] {
         return object->Backend().Invoke(*object, dispatchId, kind, args);
     }, limit);

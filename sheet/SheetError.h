@@ -1,5 +1,5 @@
-// What a failed spreadsheet call raises: the link's own description of the fault or the
-// spreadsheet's (UTF-8), for the user.
+// The texts that the spreadsheet link shows its user, and what a failed spreadsheet call raises:
+// the link's own description of the fault or the spreadsheet's (UTF-8).
 #pragma once
 
 #include <stdexcept>
@@ -11,14 +11,45 @@
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
+// Every fixed text of the link that its user sees, translated in the context "CSheetError". A
+// "Prefix" is followed by a detail that is shown as it is.
 inline constexpr const char* SheetUnreachableText = QT_TRANSLATE_NOOP("CSheetError", "创建Excel服务失败!");
 inline constexpr const char* SheetNoWorkbookText = QT_TRANSLATE_NOOP("CSheetError", "没有打开的电子表格文档!");
+inline constexpr const char* SheetNotConnectedText = QT_TRANSLATE_NOOP("CSheetError", "未连接到电子表格。");
 inline constexpr const char* SheetNoAnswerText = QT_TRANSLATE_NOOP("CSheetError", "电子表格没有应答, 操作已取消。");
 inline constexpr const char* SheetGoneText = QT_TRANSLATE_NOOP("CSheetError", "与电子表格的连接已断开。");
-inline constexpr const char* SheetArrayPartText = QT_TRANSLATE_NOOP("CSheetError", "不能只更改数组公式的一部分。");
 inline constexpr const char* SheetRefusedText = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作。");
 // Followed by the spreadsheet's own description of the fault.
 inline constexpr const char* SheetRefusedPrefix = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作: ");
+
+// Calls that the link cannot make as asked.
+inline constexpr const char* SheetNoObjectText = QT_TRANSLATE_NOOP("CSheetError", "对象不存在。");
+inline constexpr const char* SheetNotARangeText = QT_TRANSLATE_NOOP("CSheetError", "所选的对象不是单元格区域。");
+inline constexpr const char* SheetUnsupportedText = QT_TRANSLATE_NOOP("CSheetError", "对象不支持此属性或方法。");
+inline constexpr const char* SheetArgumentCountText = QT_TRANSLATE_NOOP("CSheetError", "参数个数不对。");
+inline constexpr const char* SheetTypeMismatchText = QT_TRANSLATE_NOOP("CSheetError", "类型不匹配。");
+inline constexpr const char* SheetPointingOnlyText = QT_TRANSLATE_NOOP("CSheetError", "只支持选择单元格的输入框。");
+inline constexpr const char* SheetA1OnlyText = QT_TRANSLATE_NOOP("CSheetError", "只支持 A1 样式的地址。");
+
+// Addresses and cells.
+inline constexpr const char* SheetPointTimeoutText = QT_TRANSLATE_NOOP("CSheetError", "等待选择单元格超时。");
+// Followed by the address in double quotes.
+inline constexpr const char* SheetUnreadableAddressPrefix = QT_TRANSLATE_NOOP("CSheetError", "无法识别的单元格地址: ");
+// Followed by the address in double quotes.
+inline constexpr const char* SheetOtherSheetPrefix = QT_TRANSLATE_NOOP("CSheetError", "地址不在当前工作表上: ");
+inline constexpr const char* SheetOutsideSheetText = QT_TRANSLATE_NOOP("CSheetError", "单元格位置超出工作表范围。");
+
+// Writes.
+// Followed by the formula and the office's error code, such as "=2*3+ (Err:501)".
+inline constexpr const char* SheetFormulaRefusedPrefix = QT_TRANSLATE_NOOP("CSheetError", "电子表格不能接受这个公式: ");
+inline constexpr const char* SheetRangeTooLargeText = QT_TRANSLATE_NOOP("CSheetError", "区域太大, 无法写入。");
+inline constexpr const char* SheetProtectedText = QT_TRANSLATE_NOOP("CSheetError", "工作表受保护, 单元格不能写入。");
+inline constexpr const char* SheetArrayPartText = QT_TRANSLATE_NOOP("CSheetError", "不能只更改数组公式的一部分。");
+
+// The prompt and title of the spreadsheet's input box in which the user points at a cell; they
+// are the dialog's own texts and are translated with them, in the context "CCalcDlg".
+inline constexpr const char* SheetPointPromptText = QT_TRANSLATE_NOOP("CCalcDlg", "请选择指定的一个单元格:");
+inline constexpr const char* SheetPointTitleText = QT_TRANSLATE_NOOP("CCalcDlg", "选择存储格:");
 
 // The office's exceptions may end with the place in its sources that raised them, such as
 // "at ./sc/source/ui/unoobj/cellsuno.cxx:5023": that tells its user nothing.

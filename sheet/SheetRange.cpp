@@ -15,7 +15,7 @@ void CSheetRange::AttachDispatch(std::shared_ptr<CSheetCaller> caller, const She
 SheetVariant CSheetRange::Call(std::int32_t dispatchId, SheetCallKind kind, std::vector<SheetVariant> args)
 {
     if (!m_caller || !m_dispatch)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不存在。"));
+        throw CSheetError(SheetNoObjectText);
     return m_caller->Invoke(m_dispatch, dispatchId, kind, std::move(args), SheetLink().callLimit);
 }
 
@@ -59,7 +59,7 @@ std::int32_t IntegerOf(const SheetVariant& value)
     if (const auto* number = std::get_if<double>(&value))
         if (const auto whole = Int32Of(*number))
             return *whole;
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "类型不匹配。"));
+    throw CSheetError(SheetTypeMismatchText);
 }
 
 }  // namespace

@@ -134,9 +134,10 @@ void CCalcDlg::OnSelectCell()
 {
     RunCellCommand(this, [this](CSheetApplication& application) {
         application.BringWindowToTop(application.Hwnd());
-        SheetVariant answer = application.InputBox(Utf8(tr("请选择指定的一个单元格:")), Utf8(tr("选择存储格:")),
-                                                   std::string("A1"), std::string("10"), std::string("10"), SheetNull{},
-                                                   SheetNull{}, std::string("8"));
+        const std::string prompt = Utf8(QCoreApplication::translate("CCalcDlg", SheetPointPromptText));
+        const std::string title = Utf8(QCoreApplication::translate("CCalcDlg", SheetPointTitleText));
+        SheetVariant answer = application.InputBox(prompt, title, std::string("A1"), std::string("10"),
+                                                   std::string("10"), SheetNull{}, SheetNull{}, std::string("8"));
         CSheetRange chosen = application.RangeOf(answer);
         answer = SheetNull{};
         raise();

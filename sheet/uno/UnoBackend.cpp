@@ -186,7 +186,7 @@ SheetVariant CUnoBackend::Invoke(const CSheetObjectRef& reference, std::int32_t 
         std::lock_guard lock(m_mutex);
         auto found = m_objects.find(reference.Id());
         if (found == m_objects.end())
-            throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不存在。"));
+            throw CSheetError(SheetNoObjectText);
         object = found->second;
     }
     try {
@@ -214,11 +214,11 @@ SheetVariant CUnoBackend::Dispatch(const UnoObject& object, std::int32_t dispatc
     case UnoObject::Kind::Range:
         return CallRange(object, dispatchId, kind, args);
     case UnoObject::Kind::Other:
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "所选的对象不是单元格区域。"));
+        throw CSheetError(SheetNotARangeText);
     case UnoObject::Kind::Workbook:
         break;
     }
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不支持此属性或方法。"));
+    throw CSheetError(SheetUnsupportedText);
 }
 
 UnoWorkbook CUnoBackend::ActiveWorkbook()
@@ -312,13 +312,13 @@ SheetVariant CUnoBackend::CallApplication(std::int32_t dispatchId, SheetCallKind
             window->toFront();
         return SheetNull{};
     }
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不支持此属性或方法。"));
+    throw CSheetError(SheetUnsupportedText);
 }
 
 SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
 {
     if (args.size() != 8)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "参数个数不对。"));
+        throw CSheetError(SheetArgumentCountText);
     auto text = [](const SheetVariant& value) {
         if (const auto* t = std::get_if<std::string>(&value))
             return *t;
@@ -327,7 +327,7 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     std::string type = text(args[7]);
     bool pointing = type == "8" || (std::holds_alternative<std::int32_t>(args[7]) && std::get<std::int32_t>(args[7]) == 8);
     if (!pointing)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "只支持选择单元格的输入框。"));
+        throw CSheetError(SheetPointingOnlyText);
 
     UnoWorkbook workbook = ActiveWorkbook();
     uno::Reference<sheet::XRangeSelection> selection(workbook.controller, uno::UNO_QUERY);
@@ -406,7 +406,7 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
     if (bridge.is())
         bridge->removeEventListener(closing);
     if (outcome == CUnoWaiter::Outcome::TimedOut)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "等待选择单元格超时。"));
+        throw CSheetError(SheetPointTimeoutText);
     if (outcome == CUnoWaiter::Outcome::Cancelled)
         return false;
 
@@ -431,7 +431,7 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
         throw;
     } catch (const uno::RuntimeException&) {
         // IllegalArgumentException is a RuntimeException too.
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "无法识别的单元格地址: "), "\"" + descriptor + "\"");
+        throw CSheetError(SheetUnreadableAddressPrefix, "\"" + descriptor + "\"");
     }
     if (chosen.blocks.empty())
         return false;

@@ -47,7 +47,7 @@ std::string TextArgument(const SheetVariant& value)
         return NumberText(*number);
     if (const auto* truth = std::get_if<bool>(&value))
         return *truth ? "TRUE" : "FALSE";
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "类型不匹配。"));
+    throw CSheetError(SheetTypeMismatchText);
 }
 
 sal_Int32 IndexArgument(const SheetVariant& value)
@@ -63,7 +63,7 @@ sal_Int32 IndexArgument(const SheetVariant& value)
         if (result.ec == std::errc() && result.ptr == text->data() + text->size())
             return index;
     }
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "类型不匹配。"));
+    throw CSheetError(SheetTypeMismatchText);
 }
 
 // The codes that LibreOffice's formula compiler gives a text it cannot parse (a missing
@@ -137,7 +137,7 @@ bool IsRefusedFormula(const UnoObject& range, const uno::Reference<table::XCell>
 
 [[noreturn]] void Refuse(const rtl::OUString& text, sal_Int32 code)
 {
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "电子表格不能接受这个公式: "),
+    throw CSheetError(SheetFormulaRefusedPrefix,
                       FromUno(text) + " (Err:" + std::to_string(code) + ")");
 }
 
@@ -164,9 +164,9 @@ void WriteText(const UnoObject& range, const rtl::OUString& text)
     for (const auto& block : range.blocks)
         cells += sal_Int64{block.EndColumn - block.StartColumn + 1} * (block.EndRow - block.StartRow + 1);
     if (cells > MaxCellsWritten)
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "区域太大, 无法写入。"));
+        throw CSheetError(SheetRangeTooLargeText);
     if (IsProtectedAgainstWrites(range))
-        throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "工作表受保护, 单元格不能写入。"));
+        throw CSheetError(SheetProtectedText);
 
     // Nothing is written when a block holds part of an array formula; once writing has begun,
     // any failure puts every block back before it is reported.
@@ -228,10 +228,10 @@ SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatc
             }
             uno::Reference<sheet::XCellRangeAddressable> addressable(named, uno::UNO_QUERY);
             if (!addressable.is())
-                throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "无法识别的单元格地址: "), "\"" + name + "\"");
+                throw CSheetError(SheetUnreadableAddressPrefix, "\"" + name + "\"");
             table::CellRangeAddress block = addressable->getRangeAddress();
             if (block.Sheet != origin.Sheet)
-                throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "地址不在当前工作表上: "), "\"" + name + "\"");
+                throw CSheetError(SheetOtherSheetPrefix, "\"" + name + "\"");
             block.StartColumn += origin.StartColumn;
             block.EndColumn += origin.StartColumn;
             block.StartRow += origin.StartRow;
@@ -250,13 +250,13 @@ SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatc
     }
     if (dispatchId == DispidItem && kind == SheetCallKind::PropertyPut) {
         if (args.size() != 3)
-            throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "参数个数不对。"));
+            throw CSheetError(SheetArgumentCountText);
         sal_Int64 row = sal_Int64{origin.StartRow} + IndexArgument(args[0]) - 1;
         sal_Int64 column = sal_Int64{origin.StartColumn} + IndexArgument(args[1]) - 1;
         uno::Reference<sheet::XCellRangeAddressable> whole(range.sheet, uno::UNO_QUERY_THROW);
         table::CellRangeAddress sheetArea = whole->getRangeAddress();
         if (row < 0 || column < 0 || row > sheetArea.EndRow || column > sheetArea.EndColumn)
-            throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "单元格位置超出工作表范围。"));
+            throw CSheetError(SheetOutsideSheetText);
         UnoObject cell = range;
         cell.blocks = {table::CellRangeAddress(origin.Sheet, static_cast<sal_Int32>(column), static_cast<sal_Int32>(row),
                                                static_cast<sal_Int32>(column), static_cast<sal_Int32>(row))};
@@ -265,7 +265,7 @@ SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatc
     }
     if (dispatchId == DispidValue && kind == SheetCallKind::PropertyPut) {
         if (args.empty() || args.size() > 2)
-            throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "参数个数不对。"));
+            throw CSheetError(SheetArgumentCountText);
         WriteText(range, ToUno(TextArgument(args.back())));
         return SheetNull{};
     }
@@ -281,12 +281,12 @@ SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatc
         return FromUno(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)->getFormula());
     if (dispatchId == DispidAddress && kind == SheetCallKind::PropertyGet) {
         if (args.size() >= 3 && !IsNull(args[2]) && IndexArgument(args[2]) != 1)
-            throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "只支持 A1 样式的地址。"));
+            throw CSheetError(SheetA1OnlyText);
         return AbsoluteA1(range.blocks);
     }
     if (dispatchId == DispidRow && kind == SheetCallKind::PropertyGet)
         return std::int32_t{origin.StartRow + 1};
     if (dispatchId == DispidColumn && kind == SheetCallKind::PropertyGet)
         return std::int32_t{origin.StartColumn + 1};
-    throw CSheetError(QT_TRANSLATE_NOOP("CSheetError", "对象不支持此属性或方法。"));
+    throw CSheetError(SheetUnsupportedText);
 }

@@ -117,7 +117,7 @@ std::string CFakeSheet::Cell(int row, int column)
 void CFakeSheet::Write(const FakeBlock& block, const std::string& text)
 {
     if (state.refused.count(text))
-        throw CSheetError("电子表格不能接受这个公式: ", text);
+        throw CSheetError(SheetFormulaRefusedPrefix, text);
     for (int row = block.firstRow; row <= block.lastRow; ++row)
         for (int column = block.firstColumn; column <= block.lastColumn; ++column)
             state.cells[{row, column}] = text;
@@ -138,16 +138,16 @@ SheetVariant CFakeSheet::Invoke(const CSheetObjectRef& reference, std::int32_t d
         throw CSheetError(failing->second);
     auto found = m_objects.find(reference.Id());
     if (found == m_objects.end())
-        throw CSheetError("对象不存在。");
+        throw CSheetError(SheetNoObjectText);
     Object object = found->second;
     auto text = [&](std::size_t k) {
         if (k >= args.size() || !std::holds_alternative<std::string>(args[k]))
-            throw CSheetError("类型不匹配。");
+            throw CSheetError(SheetTypeMismatchText);
         return std::get<std::string>(args[k]);
     };
 
     if (object.kind == Object::Kind::Other)
-        throw CSheetError("所选的对象不是单元格区域。");
+        throw CSheetError(SheetNotARangeText);
     if (object.kind == Object::Kind::Application) {
         switch (dispatchId) {
         case DispidActiveWorkbook:
@@ -185,7 +185,7 @@ SheetVariant CFakeSheet::Invoke(const CSheetObjectRef& reference, std::int32_t d
             auto first = ParseBlock(text(0));
             auto last = ParseBlock(text(1));
             if (!first || !last)
-                throw CSheetError("无法识别的单元格地址: ", "\"" + text(0) + "\"");
+                throw CSheetError(SheetUnreadableAddressPrefix, "\"" + text(0) + "\"");
             FakeBlock both{std::min(first->firstRow, last->firstRow), std::min(first->firstColumn, last->firstColumn),
                            std::max(first->lastRow, last->lastRow), std::max(first->lastColumn, last->lastColumn)};
             lock.unlock();
@@ -218,5 +218,5 @@ SheetVariant CFakeSheet::Invoke(const CSheetObjectRef& reference, std::int32_t d
             break;
         }
     }
-    throw CSheetError("对象不支持此属性或方法。");
+    throw CSheetError(SheetUnsupportedText);
 }
