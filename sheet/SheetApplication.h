@@ -71,6 +71,3 @@ private:
     std::shared_ptr<CSheetCaller> m_caller;
     SheetObject m_dispatch;
 };
-
-// The text in a value: texts as they are, numbers in C-locale form, null and objects empty.
-std::string TextOf(const SheetVariant& value);

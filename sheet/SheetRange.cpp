@@ -67,16 +67,3 @@ std::int32_t IntegerOf(const SheetVariant& value)
 std::int32_t CSheetRange::Row() { return IntegerOf(Call(DispidRow, SheetCallKind::PropertyGet)); }
 
 std::int32_t CSheetRange::Column() { return IntegerOf(Call(DispidColumn, SheetCallKind::PropertyGet)); }
-
-std::string TextOf(const SheetVariant& value)
-{
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    if (const auto* integer = std::get_if<std::int32_t>(&value))
-        return std::to_string(*integer);
-    if (const auto* number = std::get_if<double>(&value))
-        return NumberText(*number);
-    if (const auto* truth = std::get_if<bool>(&value))
-        return *truth ? "True" : "False";
-    return {};
-}

@@ -32,3 +32,18 @@ std::string NumberText(double number)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     return std::string(buffer, result.ptr);
 }
+
+std::optional<std::string> ValueText(const SheetVariant& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* integer = std::get_if<std::int32_t>(&value))
+        return std::to_string(*integer);
+    if (const auto* number = std::get_if<double>(&value))
+        return NumberText(*number);
+    if (const auto* truth = std::get_if<bool>(&value))
+        return *truth ? "TRUE" : "FALSE";
+    return std::nullopt;
+}
+
+std::string TextOf(const SheetVariant& value) { return ValueText(value).value_or(std::string()); }

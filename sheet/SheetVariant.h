@@ -43,3 +43,12 @@ SheetObject ObjectOf(const SheetVariant& value);
 std::optional<std::int32_t> Int32Of(double number);
 // A number in its shortest text that reads back as the same double.
 std::string NumberText(double number);
+
+// The text that a value stands for, the one rule for both ways over the link: texts as they
+// are, numbers in their C-locale form (NumberText), truth values "TRUE" and "FALSE" as the
+// spreadsheet spells its own, so that one written into a cell is taken as the spreadsheet's
+// truth value and not as a word. Null and objects have no text: an answer without one reads as
+// empty (TextOf), an argument that must be a text is refused as a type mismatch.
+std::optional<std::string> ValueText(const SheetVariant& value);
+// The text in an answer; empty for null and objects.
+std::string TextOf(const SheetVariant& value);

@@ -319,14 +319,8 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
 {
     if (args.size() != 8)
         throw CSheetError(SheetArgumentCountText);
-    auto text = [](const SheetVariant& value) {
-        if (const auto* t = std::get_if<std::string>(&value))
-            return *t;
-        return std::string();
-    };
-    std::string type = text(args[7]);
-    bool pointing = type == "8" || (std::holds_alternative<std::int32_t>(args[7]) && std::get<std::int32_t>(args[7]) == 8);
-    if (!pointing)
+    // Type 8, as a text or a number: the answer is a range the user points at.
+    if (TextOf(args[7]) != "8")
         throw CSheetError(SheetPointingOnlyText);
 
     UnoWorkbook workbook = ActiveWorkbook();
@@ -335,15 +329,15 @@ SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
         throw CSheetError(SheetNoWorkbookText);
 
     // The office's range dialog has a title and no prompt line: the title carries both.
-    std::string title = text(args[1]);
-    std::string prompt = text(args[0]);
+    std::string title = TextOf(args[1]);
+    std::string prompt = TextOf(args[0]);
     std::string caption = title.empty() ? prompt : prompt.empty() ? title : title + " " + prompt;
     uno::Sequence<beans::PropertyValue> arguments(4);
     beans::PropertyValue* argument = arguments.getArray();
     argument[0].Name = "Title";
     argument[0].Value <<= ToUno(caption);
     argument[1].Name = "InitialValue";
-    argument[1].Value <<= ToUno(text(args[2]));
+    argument[1].Value <<= ToUno(TextOf(args[2]));
     argument[2].Name = "CloseOnMouseRelease";
     argument[2].Value <<= true;
     argument[3].Name = "SingleCellMode";

@@ -39,14 +39,8 @@ constexpr sal_Int64 MaxCellsWritten = 1 << 20;
 
 std::string TextArgument(const SheetVariant& value)
 {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    if (const auto* integer = std::get_if<std::int32_t>(&value))
-        return std::to_string(*integer);
-    if (const auto* number = std::get_if<double>(&value))
-        return NumberText(*number);
-    if (const auto* truth = std::get_if<bool>(&value))
-        return *truth ? "TRUE" : "FALSE";
+    if (auto text = ValueText(value))
+        return *std::move(text);
     throw CSheetError(SheetTypeMismatchText);
 }
 

@@ -138,6 +138,12 @@ TEST(SheetTextTest, ValuesBecomeTextIndependentOfLocale)
     EXPECT_EQ(TextOf(std::int32_t{-12}), "-12");
     EXPECT_EQ(TextOf(2.5), "2.5");
     EXPECT_EQ(TextOf(SheetNull{}), "");
+    // Spelt as the spreadsheet spells its truth values, so that one written reads back as one.
+    EXPECT_EQ(TextOf(true), "TRUE");
+    EXPECT_EQ(TextOf(false), "FALSE");
+    // No text at all, which an argument that must be a text is refused for.
+    EXPECT_EQ(ValueText(SheetNull{}), std::nullopt);
+    EXPECT_EQ(ValueText(SheetVariant(SheetObject{})), std::nullopt);
 }
 
 // A row or column number that comes back as a double outside the 32-bit range must not be

@@ -139,6 +139,25 @@ TEST_F(OfficeTest, FormulaComesBackWithEnglishNames)
     EXPECT_EQ(TextOf(command.At("D5").Formula()), "abc");
 }
 
+// A truth value goes over in the spreadsheet's own word and lands as its value, not as a text; a
+// value that must be a text and holds none is refused before anything is written.
+TEST_F(OfficeTest, TruthValuesLandAsTruthValuesAndNullIsNoText)
+{
+    office->Probe({"set:H1=former", "set:H2="});
+    {
+        Command command;
+        command.At("H2").SetValue(std::string("10"), true);
+        try {
+            command.At("H1").SetValue(std::string("10"), Null);
+            FAIL() << "null was written";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.Text().c_str(), SheetTypeMismatchText);
+        }
+    }
+    EXPECT_EQ(Fields(office->ProbeOne("get:H2")), (std::vector<std::string>{"1", "1", "VALUE", "0"}));
+    EXPECT_EQ(Fields(office->ProbeOne("get:H1"))[0], "former");
+}
+
 TEST_F(OfficeTest, AddressRowAndColumnOfRanges)
 {
     Command command;
