@@ -16,7 +16,8 @@ enum class SheetCallKind : std::int32_t {
     PropertyPut = 4,
 };
 
-// Dispatch ids of the spreadsheet's object model that the cell commands use.
+// Dispatch ids of the spreadsheet's object model that the cell commands use. The office serves
+// each through the table in uno/UnoDispatch.cpp.
 enum SheetDispatchId : std::int32_t {
     DispidValue = 6,
     DispidSelection = 147,

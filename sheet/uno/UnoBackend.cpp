@@ -205,22 +205,6 @@ SheetVariant CUnoBackend::Invoke(const CSheetObjectRef& reference, std::int32_t 
     }
 }
 
-SheetVariant CUnoBackend::Dispatch(const UnoObject& object, std::int32_t dispatchId, SheetCallKind kind,
-                                   const std::vector<SheetVariant>& args)
-{
-    switch (object.kind) {
-    case UnoObject::Kind::Application:
-        return CallApplication(dispatchId, kind, args);
-    case UnoObject::Kind::Range:
-        return CallRange(object, dispatchId, kind, args);
-    case UnoObject::Kind::Other:
-        throw CSheetError(SheetNotARangeText);
-    case UnoObject::Kind::Workbook:
-        break;
-    }
-    throw CSheetError(SheetUnsupportedText);
-}
-
 UnoWorkbook CUnoBackend::ActiveWorkbook()
 {
     // The current component when it is a spreadsheet, otherwise the first open spreadsheet.
@@ -278,44 +262,44 @@ UnoObject CUnoBackend::SelectionOf(const UnoWorkbook& workbook)
     return selection;
 }
 
-SheetVariant CUnoBackend::CallApplication(std::int32_t dispatchId, SheetCallKind kind,
-                                          const std::vector<SheetVariant>& args)
+SheetVariant CUnoBackend::GetActiveWorkbook(const UnoObject&, const Args&)
 {
-    if (dispatchId == DispidActiveWorkbook && kind == SheetCallKind::PropertyGet) {
-        UnoObject workbook;
-        workbook.workbook = ActiveWorkbook();
-        if (!workbook.workbook.document.is())
-            return SheetNull{};
-        workbook.kind = UnoObject::Kind::Workbook;
-        return NewObject(std::move(workbook));
-    }
-    if (dispatchId == DispidCells && kind == SheetCallKind::PropertyGet)
-        return NewObject(ActiveSheetCells());
-    if (dispatchId == DispidSelection && kind == SheetCallKind::PropertyGet) {
-        UnoWorkbook workbook = ActiveWorkbook();
-        if (!workbook.document.is())
-            throw CSheetError(SheetNoWorkbookText);
-        return NewObject(SelectionOf(workbook));
-    }
-    if (dispatchId == DispidInputBox && kind == SheetCallKind::Method)
-        return InputBox(args);
-    if (dispatchId == DispidHwnd && kind == SheetCallKind::PropertyGet) {
-        // There is no native handle to pass around: 1 stands for the workbook's frame.
-        UnoWorkbook workbook = ActiveWorkbook();
-        return std::int32_t{workbook.controller.is() ? 1 : 0};
-    }
-    if (dispatchId == DispidBringWindowToTop && kind == SheetCallKind::Method) {
-        UnoWorkbook workbook = ActiveWorkbook();
-        uno::Reference<frame::XFrame> frame = workbook.controller.is() ? workbook.controller->getFrame() : nullptr;
-        uno::Reference<awt::XTopWindow> window(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
-        if (window.is())
-            window->toFront();
+    UnoObject workbook;
+    workbook.workbook = ActiveWorkbook();
+    if (!workbook.workbook.document.is())
         return SheetNull{};
-    }
-    throw CSheetError(SheetUnsupportedText);
+    workbook.kind = UnoObject::Kind::Workbook;
+    return NewObject(std::move(workbook));
 }
 
-SheetVariant CUnoBackend::InputBox(const std::vector<SheetVariant>& args)
+SheetVariant CUnoBackend::GetCells(const UnoObject&, const Args&) { return NewObject(ActiveSheetCells()); }
+
+SheetVariant CUnoBackend::GetSelection(const UnoObject&, const Args&)
+{
+    UnoWorkbook workbook = ActiveWorkbook();
+    if (!workbook.document.is())
+        throw CSheetError(SheetNoWorkbookText);
+    return NewObject(SelectionOf(workbook));
+}
+
+SheetVariant CUnoBackend::GetHwnd(const UnoObject&, const Args&)
+{
+    // There is no native handle to pass around: 1 stands for the workbook's frame.
+    UnoWorkbook workbook = ActiveWorkbook();
+    return std::int32_t{workbook.controller.is() ? 1 : 0};
+}
+
+SheetVariant CUnoBackend::CallBringWindowToTop(const UnoObject&, const Args&)
+{
+    UnoWorkbook workbook = ActiveWorkbook();
+    uno::Reference<frame::XFrame> frame = workbook.controller.is() ? workbook.controller->getFrame() : nullptr;
+    uno::Reference<awt::XTopWindow> window(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
+    if (window.is())
+        window->toFront();
+    return SheetNull{};
+}
+
+SheetVariant CUnoBackend::CallInputBox(const UnoObject&, const Args& args)
 {
     if (args.size() != 8)
         throw CSheetError(SheetArgumentCountText);

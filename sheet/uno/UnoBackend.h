@@ -51,12 +51,26 @@ public:
     void Abort() noexcept override;
 
 private:
+    // Finds the member below that serves the call (UnoDispatch.cpp).
     SheetVariant Dispatch(const UnoObject& object, std::int32_t dispatchId, SheetCallKind kind,
                           const std::vector<SheetVariant>& args);
-    SheetVariant CallApplication(std::int32_t dispatchId, SheetCallKind kind, const std::vector<SheetVariant>& args);
-    SheetVariant CallRange(const UnoObject& range, std::int32_t dispatchId, SheetCallKind kind,
-                           const std::vector<SheetVariant>& args);
-    SheetVariant InputBox(const std::vector<SheetVariant>& args);
+    using Args = std::vector<SheetVariant>;
+    // The calls on the Application (UnoBackend.cpp); they ignore the object.
+    SheetVariant GetActiveWorkbook(const UnoObject&, const Args& args);
+    SheetVariant GetCells(const UnoObject&, const Args& args);
+    SheetVariant GetSelection(const UnoObject&, const Args& args);
+    SheetVariant CallInputBox(const UnoObject&, const Args& args);
+    SheetVariant GetHwnd(const UnoObject&, const Args& args);
+    SheetVariant CallBringWindowToTop(const UnoObject&, const Args& args);
+    // The calls on a range (UnoRange.cpp).
+    SheetVariant GetRange(const UnoObject& range, const Args& args);
+    SheetVariant PutItem(const UnoObject& range, const Args& args);
+    SheetVariant PutValue(const UnoObject& range, const Args& args);
+    SheetVariant CallActivate(const UnoObject& range, const Args& args);
+    SheetVariant GetFormula(const UnoObject& range, const Args& args);
+    SheetVariant GetAddress(const UnoObject& range, const Args& args);
+    SheetVariant GetRow(const UnoObject& range, const Args& args);
+    SheetVariant GetColumn(const UnoObject& range, const Args& args);
 
     UnoWorkbook ActiveWorkbook();
     UnoObject ActiveSheetCells();

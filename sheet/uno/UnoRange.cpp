@@ -196,91 +196,106 @@ void WriteText(const UnoObject& range, const rtl::OUString& text)
 
 }  // namespace
 
-SheetVariant CUnoBackend::CallRange(const UnoObject& range, std::int32_t dispatchId, SheetCallKind kind,
-                                    const std::vector<SheetVariant>& args)
+SheetVariant CUnoBackend::GetRange(const UnoObject& range, const Args& args)
 {
+    // Cell1 and Cell2 name the corners of the answer; the addresses count from the range's first cell.
     const table::CellRangeAddress& origin = range.blocks.front();
     auto argument = [&](std::size_t k) -> const SheetVariant& {
         static const SheetVariant null;
         return k < args.size() ? args[k] : null;
     };
-
-    if (dispatchId == DispidRange && kind == SheetCallKind::PropertyGet) {
-        // Cell1 and Cell2 name the corners of the answer; the addresses count from the range's first cell.
-        UnoObject answer = range;
-        answer.blocks.clear();
-        for (std::size_t k = 0; k < 2; ++k) {
-            if (k == 1 && IsNull(argument(1)))
-                break;
-            std::string name = TextArgument(argument(k));
-            uno::Reference<table::XCellRange> named;
-            try {
-                named = range.sheet->getCellRangeByName(ToUno(name));
-            } catch (const lang::DisposedException&) {
-                throw;
-            } catch (const uno::RuntimeException&) {
-            }
-            uno::Reference<sheet::XCellRangeAddressable> addressable(named, uno::UNO_QUERY);
-            if (!addressable.is())
-                throw CSheetError(SheetUnreadableAddressPrefix, "\"" + name + "\"");
-            table::CellRangeAddress block = addressable->getRangeAddress();
-            if (block.Sheet != origin.Sheet)
-                throw CSheetError(SheetOtherSheetPrefix, "\"" + name + "\"");
-            block.StartColumn += origin.StartColumn;
-            block.EndColumn += origin.StartColumn;
-            block.StartRow += origin.StartRow;
-            block.EndRow += origin.StartRow;
-            if (answer.blocks.empty()) {
-                answer.blocks.push_back(block);
-            } else {
-                auto& both = answer.blocks.front();
-                both.StartColumn = std::min(both.StartColumn, block.StartColumn);
-                both.StartRow = std::min(both.StartRow, block.StartRow);
-                both.EndColumn = std::max(both.EndColumn, block.EndColumn);
-                both.EndRow = std::max(both.EndRow, block.EndRow);
-            }
+    UnoObject answer = range;
+    answer.blocks.clear();
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (k == 1 && IsNull(argument(1)))
+            break;
+        std::string name = TextArgument(argument(k));
+        uno::Reference<table::XCellRange> named;
+        try {
+            named = range.sheet->getCellRangeByName(ToUno(name));
+        } catch (const lang::DisposedException&) {
+            throw;
+        } catch (const uno::RuntimeException&) {
         }
-        return NewObject(std::move(answer));
+        uno::Reference<sheet::XCellRangeAddressable> addressable(named, uno::UNO_QUERY);
+        if (!addressable.is())
+            throw CSheetError(SheetUnreadableAddressPrefix, "\"" + name + "\"");
+        table::CellRangeAddress block = addressable->getRangeAddress();
+        if (block.Sheet != origin.Sheet)
+            throw CSheetError(SheetOtherSheetPrefix, "\"" + name + "\"");
+        block.StartColumn += origin.StartColumn;
+        block.EndColumn += origin.StartColumn;
+        block.StartRow += origin.StartRow;
+        block.EndRow += origin.StartRow;
+        if (answer.blocks.empty()) {
+            answer.blocks.push_back(block);
+        } else {
+            auto& both = answer.blocks.front();
+            both.StartColumn = std::min(both.StartColumn, block.StartColumn);
+            both.StartRow = std::min(both.StartRow, block.StartRow);
+            both.EndColumn = std::max(both.EndColumn, block.EndColumn);
+            both.EndRow = std::max(both.EndRow, block.EndRow);
+        }
     }
-    if (dispatchId == DispidItem && kind == SheetCallKind::PropertyPut) {
-        if (args.size() != 3)
-            throw CSheetError(SheetArgumentCountText);
-        sal_Int64 row = sal_Int64{origin.StartRow} + IndexArgument(args[0]) - 1;
-        sal_Int64 column = sal_Int64{origin.StartColumn} + IndexArgument(args[1]) - 1;
-        uno::Reference<sheet::XCellRangeAddressable> whole(range.sheet, uno::UNO_QUERY_THROW);
-        table::CellRangeAddress sheetArea = whole->getRangeAddress();
-        if (row < 0 || column < 0 || row > sheetArea.EndRow || column > sheetArea.EndColumn)
-            throw CSheetError(SheetOutsideSheetText);
-        UnoObject cell = range;
-        cell.blocks = {table::CellRangeAddress(origin.Sheet, static_cast<sal_Int32>(column), static_cast<sal_Int32>(row),
-                                               static_cast<sal_Int32>(column), static_cast<sal_Int32>(row))};
-        WriteText(cell, ToUno(TextArgument(args[2])));
-        return SheetNull{};
-    }
-    if (dispatchId == DispidValue && kind == SheetCallKind::PropertyPut) {
-        if (args.empty() || args.size() > 2)
-            throw CSheetError(SheetArgumentCountText);
-        WriteText(range, ToUno(TextArgument(args.back())));
-        return SheetNull{};
-    }
-    if (dispatchId == DispidActivate && kind == SheetCallKind::Method) {
-        uno::Reference<view::XSelectionSupplier> supplier(range.workbook.controller, uno::UNO_QUERY_THROW);
-        if (origin.StartColumn == origin.EndColumn && origin.StartRow == origin.EndRow)
-            supplier->select(uno::Any(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)));
-        else
-            supplier->select(uno::Any(RangeAt(range.sheet, origin)));
-        return true;
-    }
-    if (dispatchId == DispidFormula && kind == SheetCallKind::PropertyGet)
-        return FromUno(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)->getFormula());
-    if (dispatchId == DispidAddress && kind == SheetCallKind::PropertyGet) {
-        if (args.size() >= 3 && !IsNull(args[2]) && IndexArgument(args[2]) != 1)
-            throw CSheetError(SheetA1OnlyText);
-        return AbsoluteA1(range.blocks);
-    }
-    if (dispatchId == DispidRow && kind == SheetCallKind::PropertyGet)
-        return std::int32_t{origin.StartRow + 1};
-    if (dispatchId == DispidColumn && kind == SheetCallKind::PropertyGet)
-        return std::int32_t{origin.StartColumn + 1};
-    throw CSheetError(SheetUnsupportedText);
+    return NewObject(std::move(answer));
+}
+
+SheetVariant CUnoBackend::PutItem(const UnoObject& range, const Args& args)
+{
+    if (args.size() != 3)
+        throw CSheetError(SheetArgumentCountText);
+    const table::CellRangeAddress& origin = range.blocks.front();
+    sal_Int64 row = sal_Int64{origin.StartRow} + IndexArgument(args[0]) - 1;
+    sal_Int64 column = sal_Int64{origin.StartColumn} + IndexArgument(args[1]) - 1;
+    uno::Reference<sheet::XCellRangeAddressable> whole(range.sheet, uno::UNO_QUERY_THROW);
+    table::CellRangeAddress sheetArea = whole->getRangeAddress();
+    if (row < 0 || column < 0 || row > sheetArea.EndRow || column > sheetArea.EndColumn)
+        throw CSheetError(SheetOutsideSheetText);
+    UnoObject cell = range;
+    cell.blocks = {table::CellRangeAddress(origin.Sheet, static_cast<sal_Int32>(column), static_cast<sal_Int32>(row),
+                                           static_cast<sal_Int32>(column), static_cast<sal_Int32>(row))};
+    WriteText(cell, ToUno(TextArgument(args[2])));
+    return SheetNull{};
+}
+
+SheetVariant CUnoBackend::PutValue(const UnoObject& range, const Args& args)
+{
+    if (args.empty() || args.size() > 2)
+        throw CSheetError(SheetArgumentCountText);
+    WriteText(range, ToUno(TextArgument(args.back())));
+    return SheetNull{};
+}
+
+SheetVariant CUnoBackend::CallActivate(const UnoObject& range, const Args&)
+{
+    const table::CellRangeAddress& origin = range.blocks.front();
+    uno::Reference<view::XSelectionSupplier> supplier(range.workbook.controller, uno::UNO_QUERY_THROW);
+    if (origin.StartColumn == origin.EndColumn && origin.StartRow == origin.EndRow)
+        supplier->select(uno::Any(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)));
+    else
+        supplier->select(uno::Any(RangeAt(range.sheet, origin)));
+    return true;
+}
+
+SheetVariant CUnoBackend::GetFormula(const UnoObject& range, const Args&)
+{
+    const table::CellRangeAddress& origin = range.blocks.front();
+    return FromUno(range.sheet->getCellByPosition(origin.StartColumn, origin.StartRow)->getFormula());
+}
+
+SheetVariant CUnoBackend::GetAddress(const UnoObject& range, const Args& args)
+{
+    if (args.size() >= 3 && !IsNull(args[2]) && IndexArgument(args[2]) != 1)
+        throw CSheetError(SheetA1OnlyText);
+    return AbsoluteA1(range.blocks);
+}
+
+SheetVariant CUnoBackend::GetRow(const UnoObject& range, const Args&)
+{
+    return std::int32_t{range.blocks.front().StartRow + 1};
+}
+
+SheetVariant CUnoBackend::GetColumn(const UnoObject& range, const Args&)
+{
+    return std::int32_t{range.blocks.front().StartColumn + 1};
 }
