@@ -28,6 +28,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
+#include "AddedListeners.h"
 #include "PipePath.h"
 #include "SheetError.h"
 #include "UnoSocket.h"
@@ -353,36 +354,32 @@ SheetVariant CUnoBackend::CallInputBox(const UnoObject&, const Args& args)
     uno::Reference<awt::XWindowPeer> peer(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
     uno::Reference<awt::XExtendedToolkit> toolkit(peer.is() ? peer->getToolkit() : nullptr, uno::UNO_QUERY);
     uno::Reference<awt::XUserInputInterception> interception(workbook.controller, uno::UNO_QUERY);
+    CAddedListeners added;
     if (bridge.is())
-        bridge->addEventListener(closing);
+        added.Add([&] { bridge->addEventListener(closing); }, [&] { bridge->removeEventListener(closing); });
     // The toolkit's key handlers are the one way to see the keys of the office's own dialogs;
     // the interface is marked deprecated in the API, yet served by every office since 2003.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (toolkit.is())
-        toolkit->addKeyHandler(keys);
+        added.Add([&] { toolkit->addKeyHandler(keys); }, [&] { toolkit->removeKeyHandler(keys); });
 #pragma GCC diagnostic pop
     if (interception.is())
-        interception->addMouseClickHandler(clicks);
-    selection->addRangeSelectionListener(listener);
+        added.Add([&] { interception->addMouseClickHandler(clicks); },
+                  [&] { interception->removeMouseClickHandler(clicks); });
+    added.Add([&] { selection->addRangeSelectionListener(listener); },
+              [&] { selection->removeRangeSelectionListener(listener); });
     selection->startRangeSelection(arguments);
 
     std::string descriptor;
     CUnoWaiter::Outcome outcome = waiter->Wait(m_pointLimit, descriptor);
-    if (outcome == CUnoWaiter::Outcome::Gone)
+    if (outcome == CUnoWaiter::Outcome::Gone) {
+        added.Forget();
         throw CSheetError(m_aborted ? SheetNoAnswerText : SheetGoneText);
+    }
     if (outcome == CUnoWaiter::Outcome::TimedOut)
         selection->abortRangeSelection();
-    selection->removeRangeSelectionListener(listener);
-    if (interception.is())
-        interception->removeMouseClickHandler(clicks);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (toolkit.is())
-        toolkit->removeKeyHandler(keys);
-#pragma GCC diagnostic pop
-    if (bridge.is())
-        bridge->removeEventListener(closing);
+    added.RemoveAll();
     if (outcome == CUnoWaiter::Outcome::TimedOut)
         throw CSheetError(SheetPointTimeoutText);
     if (outcome == CUnoWaiter::Outcome::Cancelled)

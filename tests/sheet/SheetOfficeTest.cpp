@@ -158,6 +158,26 @@ TEST_F(OfficeTest, TruthValuesLandAsTruthValuesAndNullIsNoText)
     EXPECT_EQ(Fields(office->ProbeOne("get:H1"))[0], "former");
 }
 
+// Without a screen nobody can point at a cell: each wait ends at its limit, takes back what it
+// added to the office, and the next command works as before.
+TEST_F(OfficeTest, PointingThatNobodyAnswersTimesOut)
+{
+    SheetLink().pointLimit = std::chrono::milliseconds(300);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Command command;
+        try {
+            command.application.InputBox("prompt", std::string("title"), std::string("A1"), std::string("10"),
+                                         std::string("10"), Null, Null, std::string("8"));
+            FAIL() << "an answer came";
+        } catch (const CSheetError& failure) {
+            EXPECT_STREQ(failure.Text().c_str(), SheetPointTimeoutText);
+        }
+    }
+    Command command;
+    command.At("H3").SetValue(std::string("10"), std::string("after"));
+    EXPECT_EQ(Fields(office->ProbeOne("get:H3"))[0], "after");
+}
+
 TEST_F(OfficeTest, AddressRowAndColumnOfRanges)
 {
     Command command;
