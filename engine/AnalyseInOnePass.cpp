@@ -10,6 +10,7 @@
 #include "CalcEngine.h"
 
 #include "Analysis.h"
+#include "Status.h"
 
 #include <algorithm>
 #include <functional>
@@ -160,14 +161,14 @@ bool CCalcEngine::AnalyseInOnePass()
             if (seenPoint) {
                 const bool passed = ScanRest(i + 1, openBrackets, false);
                 if (passed)
-                    SetStatus(11, 1, SecondPointMessage);
+                    SetStatus(Status::SecondPoint, 1);
                 return false;
             }
             seenPoint = true;
         } else if (isNumber && (c < '0' || c > '9')) {
             const bool passed = ScanRest(i + 1, openBrackets, false);
             if (passed)
-                SetStatus(11, 1, DigitStartMessage(operandStart));
+                SetStatus(Status::DigitStart, 1, DigitStartMessage(operandStart));
             return false;
         }
         ++i;
@@ -175,7 +176,7 @@ bool CCalcEngine::AnalyseInOnePass()
     if (inOperand)
         endOperand(length);
     if (openBrackets != 0) {
-        SetStatus(2, 1, "There are some more left brackets!");
+        SetStatus(Status::MoreLeftBrackets, 1);
         return false;
     }
     return true;
@@ -204,11 +205,11 @@ bool CCalcEngine::ScanRest(std::size_t from, std::int64_t openBrackets, bool bra
         }
     }
     if (bracketFault) {
-        SetStatus(1, 1, "There are some more right brackets!");
+        SetStatus(Status::MoreRightBrackets, 1);
         return false;
     }
     if (openBrackets != 0) {
-        SetStatus(2, 1, "There are some more left brackets!");
+        SetStatus(Status::MoreLeftBrackets, 1);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "NumberTextInternal.h"
 #include "OperatorKind.h"
+#include "Status.h"
 
 #include <cmath>
 #include <cstdint>
@@ -83,13 +84,13 @@ double CCalcEngine::ApplyFunctionValue(OperatorKind kind, double x, std::int32_t
         return -x;
     case OperatorKind::Log:
         if (x <= 0) {
-            SetStatus(4, isNumber, "log function exception. Argument domain error.");
+            SetStatus(Status::LogDomain, isNumber);
             return FailureValue;
         }
         return std::log10(x);
     case OperatorKind::Sqrt:
         if (x < 0) {
-            SetStatus(5, isNumber, "Negative has no square root!");
+            SetStatus(Status::NegativeSquareRoot, isNumber);
             return FailureValue;
         }
         return std::sqrt(x);
@@ -113,7 +114,7 @@ double CCalcEngine::ApplyFunctionValue(OperatorKind kind, double x, std::int32_t
     case OperatorKind::Cot: {
         const double sine = std::sin(x);
         if (std::fabs(sine) <= NearZero) {
-            SetStatus(7, isNumber, "Cotangent fonction exception!");
+            SetStatus(Status::CotangentPole, isNumber);
             return FailureValue;
         }
         return std::cos(x) / sine;
@@ -196,7 +197,7 @@ double CCalcEngine::ApplyOperatorValue(OperatorKind kind, double left, double ri
         return left - right;
     case OperatorKind::Divide:
         if (std::fabs(right) <= NearZero) {
-            SetStatus(9, rightIsNumber, "Divisor is zero!");
+            SetStatus(Status::DivisorIsZero, rightIsNumber);
             return FailureValue;
         }
         return left / right;
@@ -207,7 +208,7 @@ double CCalcEngine::ApplyOperatorValue(OperatorKind kind, double left, double ri
     }
     case OperatorKind::Mod:
         if (right <= 0) {
-            SetStatus(9, rightIsNumber, "Divisor is zero!");
+            SetStatus(Status::DivisorIsZero, rightIsNumber);
             return FailureValue;
         }
         return left - right * TruncateToInteger(left / right);
@@ -221,7 +222,7 @@ double CCalcEngine::ApplyOperatorValue(OperatorKind kind, double left, double ri
         return left >= right ? left : right;
     case OperatorKind::Nn: {
         if (left < right || right < 0) {
-            SetStatus(9, rightIsNumber, "Expression Error!");
+            SetStatus(Status::FallingProductRange, rightIsNumber);
             return FailureValue;
         }
         // Past the double range the product is infinite, which the caller refuses as an overflow.

@@ -1,6 +1,7 @@
 #include "CalcEngine.h"
 
 #include "OperatorKind.h"
+#include "Status.h"
 
 CCalcEngine::CCalcEngine() = default;
 
@@ -23,8 +24,8 @@ void CCalcEngine::SetExpression(std::optional<std::string_view> text)
     m_status.code = 0;
     m_status.isExpressionError = 0;
     // Mostly it already says so: the last text analysed and evaluated without a fault.
-    if (m_status.message != "Good!")
-        m_status.message.assign("Good!");
+    if (m_status.message != EntryOf(Status::Good).message)
+        m_status.message.assign(EntryOf(Status::Good).message);
     Analyse();
 }
 
@@ -63,6 +64,19 @@ void CCalcEngine::SetStatus(std::int32_t code, std::int32_t isExpressionError, s
     m_status.code = code;
     m_status.isExpressionError = isExpressionError;
     m_status.message = std::move(message);
+}
+
+void CCalcEngine::SetStatus(Status status, std::int32_t isExpressionError)
+{
+    const StatusEntry& entry = EntryOf(status);
+    m_status.code = entry.code;
+    m_status.isExpressionError = isExpressionError;
+    m_status.message.assign(entry.message);
+}
+
+void CCalcEngine::SetStatus(Status status, std::int32_t isExpressionError, std::string message)
+{
+    SetStatus(EntryOf(status).code, isExpressionError, std::move(message));
 }
 
 int CCalcEngine::Analyse()

@@ -13,6 +13,7 @@
 #include <vector>
 
 enum class OperatorKind : std::uint8_t;
+enum class Status : std::uint8_t;
 
 // Returned in place of a result whenever a value cannot be computed.
 inline constexpr double FailureValue = 9999999.0;
@@ -99,6 +100,10 @@ protected:
     }
     double RefuseResult(double result, const char* name, std::int32_t isExpressionError);
 
+    // A fault of the table in Status.h, with its own message or (DigitStart) the one made for it.
+    void SetStatus(Status status, std::int32_t isExpressionError);
+    void SetStatus(Status status, std::int32_t isExpressionError, std::string message);
+    // A fault whose code is made at the fault: a forbidden byte's position, a math error's kind.
     void SetStatus(std::int32_t code, std::int32_t isExpressionError, std::string message);
     void TakeMathError(std::int32_t isExpressionError);
 

@@ -1,6 +1,7 @@
 #include "CalcEngine.h"
 
 #include "Analysis.h"
+#include "Status.h"
 
 std::int32_t CCalcEngine::CheckCharacters()
 {
@@ -20,15 +21,15 @@ std::int32_t CCalcEngine::CheckCharacters()
             ++openBrackets;
         } else if (c == ')') {
             if (openBrackets == 0) {
-                SetStatus(1, 1, "There are some more right brackets!");
-                return 1;
+                SetStatus(Status::MoreRightBrackets, 1);
+                return EntryOf(Status::MoreRightBrackets).code;
             }
             --openBrackets;
         }
     }
     if (openBrackets != 0) {
-        SetStatus(2, 1, "There are some more left brackets!");
-        return 2;
+        SetStatus(Status::MoreLeftBrackets, 1);
+        return EntryOf(Status::MoreLeftBrackets).code;
     }
     return 0;
 }

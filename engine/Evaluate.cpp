@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "NumberTextInternal.h"
 #include "OperatorKind.h"
+#include "Status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,10 @@ double CCalcEngine::Evaluate(std::span<const double> values)
     if (m_status.code != 0) {
         if (m_status.isExpressionError != 0)
             return FailureValue;
-        SetStatus(0, 0, "Good!");
+        SetStatus(Status::Good, 0);
     }
     if (values.size() < static_cast<std::size_t>(m_variableCount)) {
-        SetStatus(10, 0, "There are less digital number than variants");
+        SetStatus(Status::FewerValuesThanVariables, 0);
         return FailureValue;
     }
 
@@ -85,7 +86,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
         const std::size_t argument = findSurvivor(first);
         if (op.isInfix == 0) {
             if (argument == operandCount) {
-                SetStatus(12, 1, "Oprand is less!");
+                SetStatus(Status::FunctionWithoutOperand, 1);
                 return false;
             }
             double result = ApplyFunctionValue(op.kind, values[argument], isNumber(argument));
@@ -95,12 +96,12 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
             return true;
         }
         if (argument == operandCount) {
-            SetStatus(12, 1, "Oprand less!");
+            SetStatus(Status::InfixWithoutOperand, 1);
             return false;
         }
         const std::size_t right = findSurvivor(argument + 1);
         if (right == operandCount) {
-            SetStatus(12, 1, "Oprand less!");
+            SetStatus(Status::InfixWithoutOperand, 1);
             return false;
         }
         // Add, subtract and multiply are done here: besides a result past the double range
@@ -145,7 +146,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
     }
 
     if (operandCount < infixSoFar || operandCount - infixSoFar != 1) {
-        SetStatus(12, 1, "Oprand is less or more!");
+        SetStatus(Status::OperandCountWrong, 1);
         return FailureValue;
     }
     // Without operators the lone operand is the result, refused like one when it read as no

@@ -1,5 +1,7 @@
 #include "CalcEngine.h"
 
+#include "Status.h"
+
 namespace {
 
 bool IsMarker(char c)
@@ -31,14 +33,14 @@ std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, cons
             const char c = work[i];
             if (c == '.') {
                 if (seenPoint) {
-                    SetStatus(11, 1, "There are more than one point continuously!");
+                    SetStatus(Status::SecondPoint, 1);
                     operands.resize(count);
                     return 0;
                 }
                 seenPoint = true;
             }
             if (isNumber && !IsDigit(c) && c != '.') {
-                SetStatus(11, 1, "Variant cann't start with digital (" + std::to_string(start + 1) + " in expression)!");
+                SetStatus(Status::DigitStart, 1, DigitStartMessage(start));
                 operands.resize(count);
                 return 0;
             }

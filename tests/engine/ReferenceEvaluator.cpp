@@ -1,13 +1,14 @@
 #include "TestEngine.h"
 
 #include "NumberText.h"
+#include "Status.h"
 
 #include <cmath>
 
 CTestEngine::LiteralAnalysis CTestEngine::AnalyseLiterally()
 {
     const CalcStatus kept = m_status;
-    SetStatus(0, 0, "Good!");
+    SetStatus(Status::Good, 0);
     LiteralAnalysis analysis;
     if (ParseExpression(analysis.operators, analysis.operands) == 0) {
         analysis.operators.clear();
@@ -31,10 +32,10 @@ double CTestEngine::ReferenceEvaluate(std::span<const double> values)
     if (m_status.code != 0) {
         if (m_status.isExpressionError != 0)
             return FailureValue;
-        SetStatus(0, 0, "Good!");
+        SetStatus(Status::Good, 0);
     }
     if (values.size() < static_cast<std::size_t>(m_variableCount)) {
-        SetStatus(10, 0, "There are less digital number than variants");
+        SetStatus(Status::FewerValuesThanVariables, 0);
         return FailureValue;
     }
     const LiteralAnalysis analysis = AnalyseLiterally();
@@ -75,7 +76,7 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
                 }
                 return value;
             }
-            SetStatus(12, 1, "Oprand is less or more!");
+            SetStatus(Status::OperandCountWrong, 1);
             return FailureValue;
         }
 
@@ -93,20 +94,20 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
 
         if (candidate.isInfix == 0) {
             if (operandWork.empty()) {
-                SetStatus(12, 1, "Oprand is less!");
+                SetStatus(Status::FunctionWithoutOperand, 1);
                 return FailureValue;
             }
             const double result = ApplyFunction(candidate, operandWork.back());
             operandWork.back().text = FormatValueText(result);
         } else {
             if (operandWork.empty()) {
-                SetStatus(12, 1, "Oprand less!");
+                SetStatus(Status::InfixWithoutOperand, 1);
                 return FailureValue;
             }
             const OperandEntry left = operandWork.back();
             operandWork.pop_back();
             if (operandWork.empty()) {
-                SetStatus(12, 1, "Oprand less!");
+                SetStatus(Status::InfixWithoutOperand, 1);
                 return FailureValue;
             }
             const double result = ApplyOperator(candidate, left, operandWork.back());
