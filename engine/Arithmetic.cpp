@@ -49,20 +49,6 @@ double ConstantWithDecimals(double constant, double count)
 
 } // namespace
 
-double CCalcEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)
-{
-    const double result = ApplyFunctionValue(KindOfText(op.text), ReadNumber(arg.text), arg.isNumber);
-    return RefuseNonFinite(result, op.text.c_str(), arg.isNumber);
-}
-
-double CCalcEngine::ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right)
-{
-    const double r = ReadNumber(right.text);
-    const double l = ReadNumber(left.text);
-    const double result = ApplyOperatorValue(KindOfText(op.text), l, r, right.isNumber);
-    return RefuseNonFinite(result, op.text.c_str(), right.isNumber);
-}
-
 // A sum past the double range, a product of an infinite value box with zero and the like raise
 // no error in the library, but they are no result: an infinity is refused as an overflow, a NaN
 // as a domain error, through the hook as the library's own errors are.

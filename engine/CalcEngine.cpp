@@ -93,12 +93,3 @@ int CCalcEngine::Analyse()
     m_hasVariableList = true;
     return 1;
 }
-
-int CCalcEngine::ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
-{
-    if (CheckCharacters() != 0)
-        return 0;
-    std::string work = m_expression;
-    ScanOperators(operators, work);
-    return ScanOperands(operands, work);
-}

@@ -75,22 +75,9 @@ public:
     std::string GetSubstitutedExpression(std::span<const double> values) const;
 
 protected:
-    // Analyse runs the three stages in one pass over the text (AnalyseInOnePass). The stages
-    // also stand alone, as first written, on entry stacks and a marked working copy:
-    // ParseExpression runs them in turn, and the tests hold the one pass to them.
+    // The three stages (the character and bracket check, the operator scan, the operand scan) in
+    // one pass over the text: AnalyseInOnePass. The tests hold it to the stages written out alone.
     int Analyse();
-    int ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
-    std::int32_t CheckCharacters();
-    // The scans start from an empty stack; entries they find in it are reused as storage.
-    std::int32_t ScanOperators(std::vector<OperatorEntry>& operators, std::string& work);
-    std::int32_t ScanOperands(std::vector<OperandEntry>& operands, const std::string& work);
-
-    // The work stacks hold their entries in expression order: front() is the top, the leftmost
-    // entry not yet consumed. Operand texts carry the values (number literals or value texts).
-    double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
-    // The arithmetic on entries: values read from their texts, the operator named by its text.
-    double ApplyFunction(const OperatorEntry& op, const OperandEntry& arg);
-    double ApplyOperator(const OperatorEntry& op, const OperandEntry& left, const OperandEntry& right);
 
     // The result itself when it is finite; otherwise the failure value, with the overflow (infinity)
     // or domain error (NaN) of the operation called name taken into the status.
@@ -120,7 +107,6 @@ protected:
     std::vector<OperandEntry> m_variables;
     bool m_hasVariableList = false;
 
-private:
     // The analysed arrays. Positions and priorities are 32-bit: texts up to 4 GiB and nesting
     // up to 715,827,882 levels keep them exact.
     struct OperatorRecord {
@@ -138,17 +124,19 @@ private:
     };
     static constexpr std::uint32_t NotVariable = 0xffffffffU;
 
+    // The reduction and the arithmetic on values; values[i] belongs to operands[i]. Protected,
+    // like the records, for the tests' evaluator on entry stacks.
+    double ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
+                        std::vector<double>& values);
+    double ApplyFunctionValue(OperatorKind kind, double x, std::int32_t isNumber);
+    double ApplyOperatorValue(OperatorKind kind, double left, double right, std::int32_t rightIsNumber);
+
+private:
     bool AnalyseInOnePass();
     bool ScanRest(std::size_t from, std::int64_t openBrackets, bool bracketFault);
     void StartVariableList();
     std::uint32_t ListVariable(std::uint32_t position, std::uint32_t length);
     std::uint32_t AddVariable(std::string_view name, std::uint32_t position);
-
-    // The reduction and the arithmetic on values; values[i] belongs to operands[i].
-    double ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
-                        std::vector<double>& values);
-    double ApplyFunctionValue(OperatorKind kind, double x, std::int32_t isNumber);
-    double ApplyOperatorValue(OperatorKind kind, double left, double right, std::int32_t rightIsNumber);
 
     std::vector<OperatorRecord> m_operators;
     std::vector<OperandRecord> m_operands;

@@ -37,23 +37,6 @@ double CCalcEngine::Evaluate(std::span<const double> values)
     return ReduceValues(m_operators, m_operands, m_workValues);
 }
 
-double CCalcEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
-{
-    std::vector<OperatorRecord> operatorRecords;
-    for (const OperatorEntry& op : operators) {
-        operatorRecords.push_back({static_cast<std::uint32_t>(op.position), static_cast<std::uint32_t>(op.priority),
-                                   KindOfText(op.text), static_cast<std::uint8_t>(op.isInfix != 0 ? 1 : 0)});
-    }
-    std::vector<OperandRecord> operandRecords;
-    std::vector<double> values;
-    for (const OperandEntry& operand : operands) {
-        operandRecords.push_back({static_cast<std::uint32_t>(operand.position), 0,
-                                  operand.isNumber != 0 ? NotVariable : 0});
-        values.push_back(ReadNumber(operand.text));
-    }
-    return ReduceValues(operatorRecords, operandRecords, values);
-}
-
 // Applies the operators in the order of the leftmost-first search (each step takes the first
 // operator whose priority is not below its successor's), but in one pass: pending operators
 // form a stack of strictly rising priorities, and an operator arriving with a priority not

@@ -1,4 +1,4 @@
-#include "CalcEngine.h"
+#include "TestEngine.h"
 
 #include "Status.h"
 
@@ -16,7 +16,7 @@ bool IsDigit(char c)
 
 } // namespace
 
-std::int32_t CCalcEngine::ScanOperands(std::vector<OperandEntry>& operands, const std::string& work)
+std::int32_t CTestEngine::ScanOperands(std::vector<OperandEntry>& operands, const std::string& work)
 {
     const std::size_t length = work.size();
     std::size_t count = 0;

@@ -1,4 +1,4 @@
-#include "CalcEngine.h"
+#include "TestEngine.h"
 
 #include "OperatorKind.h"
 
@@ -10,7 +10,7 @@ constexpr std::uint64_t BracketLevel = 6;
 
 } // namespace
 
-std::int32_t CCalcEngine::ScanOperators(std::vector<OperatorEntry>& operators, std::string& work)
+std::int32_t CTestEngine::ScanOperators(std::vector<OperatorEntry>& operators, std::string& work)
 {
     const std::size_t length = work.size();
     // Signed so that a text handed in without the bracket check cannot wrap the depth.

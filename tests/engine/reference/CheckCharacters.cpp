@@ -1,9 +1,9 @@
-#include "CalcEngine.h"
+#include "TestEngine.h"
 
 #include "Analysis.h"
 #include "Status.h"
 
-std::int32_t CCalcEngine::CheckCharacters()
+std::int32_t CTestEngine::CheckCharacters()
 {
     const std::string& text = m_expression;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -5,6 +5,15 @@
 
 #include <cmath>
 
+int CTestEngine::ParseExpression(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
+{
+    if (CheckCharacters() != 0)
+        return 0;
+    std::string work = m_expression;
+    ScanOperators(operators, work);
+    return ScanOperands(operands, work);
+}
+
 CTestEngine::LiteralAnalysis CTestEngine::AnalyseLiterally()
 {
     const CalcStatus kept = m_status;
