@@ -10,6 +10,7 @@
 #include "CalcEngine.h"
 
 #include "Analysis.h"
+#include "OperatorKind.h"
 #include "Status.h"
 
 #include <algorithm>
@@ -42,8 +43,6 @@ constexpr std::array<ByteClass, 256> MakeClasses()
 }
 
 constexpr std::array<ByteClass, 256> Classes = MakeClasses();
-
-constexpr std::int64_t BracketLevel = 6;
 
 // Byte by byte: names are mostly too short for a library comparison to pay.
 bool SameName(std::string_view a, std::string_view b)

@@ -1,9 +1,10 @@
 // What the character check and the one-pass analysis share: the bytes an expression may not hold.
 #pragma once
 
-#include "OperatorKind.h"
-
 #include <array>
+#include <string_view>
+
+inline constexpr std::string_view ForbiddenBytes = ";': []{}\\|,\"=&%$@#!`~?";
 
 constexpr std::array<bool, 256> MakeForbiddenTable()
 {

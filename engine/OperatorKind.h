@@ -26,6 +26,10 @@ inline constexpr std::array<OperatorSpelling, 23> OperatorSpellings = {{
     {"cos", 3, 0}, {"tan", 3, 0}, {"cot", 3, 0}, {"asin", 3, 0}, {"acos", 3, 0}, {"atan", 3, 0},
 }};
 
+// An operator's priority is its level plus this much for each bracket around it: more than the
+// highest level, so that whatever a bracket holds goes first.
+inline constexpr std::int64_t BracketLevel = 6;
+
 inline constexpr std::size_t FirstWord = static_cast<std::size_t>(OperatorKind::Mod);
 
 inline constexpr std::string_view TextOf(OperatorKind kind)
@@ -33,7 +37,8 @@ inline constexpr std::string_view TextOf(OperatorKind kind)
     return kind == OperatorKind::None ? std::string_view("") : OperatorSpellings[static_cast<std::size_t>(kind)].text;
 }
 
-// The kind an operator's text names; None for any other text.
+// The kind an operator's text names; None for any other text. For entries made outside the
+// scans (the tests'); the scans themselves match words with MatchWord.
 inline OperatorKind KindOfText(std::string_view text)
 {
     for (std::size_t k = 0; k < OperatorSpellings.size(); ++k) {
@@ -90,5 +95,3 @@ inline constexpr std::array<bool, 256> MakeWordStarts()
 
 // Most bytes of a name or number begin no word; they are passed over without a comparison.
 inline constexpr std::array<bool, 256> StartsWord = MakeWordStarts();
-
-inline constexpr std::string_view ForbiddenBytes = ";': []{}\\|,\"=&%$@#!`~?";

@@ -1,13 +1,9 @@
 #include "TestEngine.h"
 
 #include "Status.h"
+#include "WorkMarkers.h"
 
 namespace {
-
-bool IsMarker(char c)
-{
-    return c == '#' || c == '@';
-}
 
 bool IsDigit(char c)
 {

@@ -1,14 +1,7 @@
 #include "TestEngine.h"
 
 #include "OperatorKind.h"
-
-namespace {
-
-constexpr char OpeningMarker = '#';
-constexpr char ConsumedMarker = '@';
-constexpr std::uint64_t BracketLevel = 6;
-
-} // namespace
+#include "WorkMarkers.h"
 
 std::int32_t CTestEngine::ScanOperators(std::vector<OperatorEntry>& operators, std::string& work)
 {
