@@ -1,6 +1,7 @@
 #include "EvalOutput.h"
 
 #include "CalcEngine.h"
+#include "DisplayText.h"
 #include "Json.h"
 #include "NumberText.h"
 
@@ -22,13 +23,6 @@ void AppendKey(std::string& out, std::string_view key)
 }
 
 }  // namespace
-
-std::string DisplayText(const CCalcEngine& engine, double value)
-{
-    if (engine.GetStatusCode() != 0)
-        return engine.GetStatusText();
-    return engine.m_variableCount > 0 ? FormatValueText(value) : FormatResultText(value);
-}
 
 void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value)
 {

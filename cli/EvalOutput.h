@@ -6,11 +6,6 @@
 
 class CCalcEngine;
 
-// What the window's result box shows after Evaluate returned value: the status text after a
-// fault, else the result text for an expression without variables and the value text for
-// one with variables.
-std::string DisplayText(const CCalcEngine& engine, double value);
-
 // Appends DisplayText and a line feed.
 void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value);
 

@@ -94,8 +94,6 @@ private:
     void SetItemText(int id, const QString& text);
     QString ItemText(int id) const;
     void EnableItem(int id, bool enabled);
-    // The result text of a value without variables: value text, read back, display form.
-    void ShowResultOf(double value);
     void ResizeForLayout(int width, int height);
     void SwitchPrecision(int clickedId, std::int32_t digits, int otherFirst, int otherSecond);
     // The body of OnWriteResultToCell and OnWriteExpressionToCell (CalcDlgCells.cpp).

@@ -5,6 +5,7 @@
 
 #include "ExpressionEdit.h"
 
+#include "DisplayText.h"
 #include "NumberText.h"
 
 namespace {
@@ -16,11 +17,6 @@ bool IsDigit(QChar c)
 
 }  // namespace
 
-void CCalcDlg::ShowResultOf(double value)
-{
-    SetItemText(IdResult, QString::fromStdString(FormatResultText(value)));
-}
-
 void CCalcDlg::OnGrabVariableNames()
 {
     const QString text = ItemText(IdExpression);
@@ -31,11 +27,7 @@ void CCalcDlg::OnGrabVariableNames()
     m_engine.SetExpression(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (m_engine.m_variableCount == 0) {
         const double value = m_engine.Evaluate();
-        if (m_engine.GetStatusCode() != 0) {
-            SetItemText(IdResult, QString::fromStdString(m_engine.GetStatusText()));
-        } else {
-            ShowResultOf(value);
-        }
+        SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value)));
         return;
     }
     BuildPanel();

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "NumberText.h"
+#include "DisplayText.h"
 
 namespace {
 
@@ -63,9 +63,7 @@ void CCalcDlg::OnComputeVariables()
         values.resize(static_cast<std::size_t>(count));
     }
     const double value = m_engine.Evaluate(values);
-    const QString resultText = m_engine.GetStatusCode() != 0 ? QString::fromStdString(m_engine.GetStatusText())
-                                                             : QString::fromStdString(FormatValueText(value));
-    SetItemText(IdResult, resultText);
+    SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value)));
     SetItemText(IdResultLabel,
                 QString::fromStdString(m_engine.GetSubstitutedExpression(values)) + QLatin1Char('='));
 }
