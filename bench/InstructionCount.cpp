@@ -8,7 +8,6 @@
 #include <string>
 
 #include "BenchExpressions.h"
-#include "NumberText.h"
 #include "PeerEvaluators.h"
 
 namespace {
@@ -51,7 +50,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s numora|floor|fparser|muparser CASE-INDEX REPEATS\n", argv[0]);
         return 2;
     }
-    PrecisionDigits = 10;
     const std::string evaluator = argv[1];
     const auto index = static_cast<std::size_t>(std::atol(argv[2]));
     const long repeats = std::atol(argv[3]);

@@ -18,7 +18,7 @@ std::string Keystroke(CCalcEngine& engine, const KeystrokeCase& c)
 {
     engine.SetExpression(c.numora);
     const double value = engine.Evaluate(c.values);
-    return engine.GetStatusCode() == 0 ? FormatResultText(value) : engine.GetStatusText();
+    return engine.GetStatusCode() == 0 ? FormatResultText(value, DefaultPrecision) : engine.GetStatusText();
 }
 
 double MuparserValue(mu::Parser& parser, const KeystrokeCase& c)
@@ -37,7 +37,6 @@ void DefineVariables(mu::Parser& parser, const KeystrokeCase& c, double* storage
 
 void NumoraKeystroke(benchmark::State& state, const KeystrokeCase& c)
 {
-    PrecisionDigits = 10;
     CCalcEngine engine;
     // Both must compute the same thing for the comparison to mean anything; Numora rounds each
     // step to 10 decimals, hence the tolerance.

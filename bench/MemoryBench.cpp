@@ -11,7 +11,6 @@
 
 #include "BenchExpressions.h"
 #include "CalcEngine.h"
-#include "NumberText.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ int main(int argc, char** argv)
     }
     const auto n = static_cast<std::size_t>(std::atoll(argv[2]));
     const std::string text = std::strcmp(argv[1], "operators") == 0 ? OperatorChain(n) : ChainOfLength(n);
-    PrecisionDigits = 10;
     CCalcEngine engine;
     // The high-water mark starts again from what is resident now.
     std::ofstream("/proc/self/clear_refs") << "5";

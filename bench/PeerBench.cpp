@@ -12,7 +12,6 @@
 #include "BenchStatistics.h"
 #include "CalcEngine.h"
 #include "FloorEvaluator.h"
-#include "NumberText.h"
 #include "PeerEvaluators.h"
 
 namespace {
@@ -20,7 +19,6 @@ namespace {
 template <typename Evaluator>
 void Time(benchmark::State& state, const FloorCase& c)
 {
-    PrecisionDigits = 10;
     Evaluator evaluator(c);
     const std::string problem = CheckAgainstFloor(evaluator, c);
     if (!problem.empty()) {

@@ -9,24 +9,22 @@
 #include "BenchExpressions.h"
 #include "BenchStatistics.h"
 #include "CalcEngine.h"
-#include "NumberText.h"
 
 namespace {
 
 void Run(benchmark::State& state, const std::string& text, const std::vector<double>& values,
-         std::int64_t operators, std::int32_t precision = 10)
+         std::int64_t operators, std::int32_t precision = DefaultPrecision)
 {
-    PrecisionDigits = precision;
     CCalcEngine engine;
     engine.SetExpression(text);
-    engine.Evaluate(values);
+    engine.Evaluate(values, precision);
     if (engine.GetStatusCode() != 0) {
         state.SkipWithError(engine.GetStatusText().c_str());
         return;
     }
     for (auto _ : state) {
         engine.SetExpression(text);
-        double value = engine.Evaluate(values);
+        double value = engine.Evaluate(values, precision);
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations() * operators);

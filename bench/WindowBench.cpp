@@ -38,7 +38,8 @@ QString ExpectedResult(const std::string& text)
     CCalcEngine engine;
     engine.SetExpression(text);
     const double value = engine.Evaluate();
-    return QString::fromStdString(engine.GetStatusCode() == 0 ? FormatResultText(value) : engine.GetStatusText());
+    return QString::fromStdString(engine.GetStatusCode() == 0 ? FormatResultText(value, DefaultPrecision)
+                                                              : engine.GetStatusText());
 }
 
 // Counts the paints of one widget, so that a run that painted nothing is not taken for a fast one.

@@ -24,19 +24,20 @@ void AppendKey(std::string& out, std::string_view key)
 
 }  // namespace
 
-void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value)
+void AppendPlainLine(std::string& out, const CCalcEngine& engine, double value, std::int32_t precision)
 {
-    out += DisplayText(engine, value);
+    out += DisplayText(engine, value, precision);
     out += '\n';
 }
 
-void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const double> values, double value)
+void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const double> values, double value,
+                    std::int32_t precision)
 {
     const CalcStatus& status = engine.GetStatus();
     out += "{\"expression\":";
     AppendJsonString(out, engine.GetExpression());
     AppendKey(out, "precision");
-    AppendInteger(out, PrecisionDigits);
+    AppendInteger(out, precision);
     AppendKey(out, "code");
     AppendInteger(out, status.code);
     AppendKey(out, "ok");
@@ -48,7 +49,7 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     AppendKey(out, "statusText");
     AppendJsonString(out, engine.GetStatusText());
     AppendKey(out, "display");
-    AppendJsonString(out, DisplayText(engine, value));
+    AppendJsonString(out, DisplayText(engine, value, precision));
     // After a fault the engine returns its failure value, which is no result.
     AppendKey(out, "value");
     if (status.code == 0)
@@ -56,7 +57,7 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     else
         out += "null";
     AppendKey(out, "valueText");
-    AppendJsonString(out, FormatValueText(value));
+    AppendJsonString(out, FormatValueText(value, precision));
     AppendKey(out, "variables");
     out += '[';
     bool first = true;
@@ -69,7 +70,7 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     out += ']';
     AppendKey(out, "substituted");
     if (engine.m_variableCount > 0)
-        AppendJsonString(out, engine.GetSubstitutedExpression(values));
+        AppendJsonString(out, engine.GetSubstitutedExpression(values, precision));
     else
         out += "null";
     out += "}\n";

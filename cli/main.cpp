@@ -41,7 +41,7 @@ constexpr const char* HelpText =
 enum ExitStatus { ExitGood = 0, ExitFault = 1, ExitUsage = 2 };
 
 struct Options {
-    int precision = 10;
+    std::int32_t precision = DefaultPrecision;
     bool json = false;
     bool readStdin = true;
     std::string_view expression;
@@ -130,12 +130,12 @@ bool Answer(CCalcEngine& engine, std::string_view expression, const Options& opt
         return true;
     }
     engine.SetExpression(expression);
-    const double value = engine.Evaluate(options.values);
+    const double value = engine.Evaluate(options.values, options.precision);
     out.clear();
     if (options.json)
-        AppendJsonLine(out, engine, options.values, value);
+        AppendJsonLine(out, engine, options.values, value, options.precision);
     else
-        AppendPlainLine(out, engine, value);
+        AppendPlainLine(out, engine, value, options.precision);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return engine.GetStatusCode() == 0;
 }
@@ -156,7 +156,6 @@ int main(int argc, char** argv)
     Options options;
     if (const std::optional<int> done = ParseArguments(argc, argv, options))
         return *done;
-    PrecisionDigits = options.precision;
 
     CCalcEngine engine;
     std::string out;

@@ -18,6 +18,9 @@ enum class Status : std::uint8_t;
 // Returned in place of a result whenever a value cannot be computed.
 inline constexpr double FailureValue = 9999999.0;
 
+// Decimals of every value text unless the caller asks for others: the window's setting at start.
+inline constexpr std::int32_t DefaultPrecision = 10;
+
 struct CalcStatus {
     std::int32_t code = 0;
     std::int32_t isExpressionError = 0;  // 1: the fault is in the text as written
@@ -70,9 +73,11 @@ public:
     std::vector<OperandEntry> GetOperands() const;
     const std::string& GetExpression() const { return m_expression; }
 
-    // values[k] belongs to variable k; the count is values.size().
-    double Evaluate(std::span<const double> values = {});
-    std::string GetSubstitutedExpression(std::span<const double> values) const;
+    // values[k] belongs to variable k; the count is values.size(). Every value, intermediate
+    // result included, is carried as its value text with `precision` decimals (5, 10 or 15).
+    double Evaluate(std::span<const double> values = {}, std::int32_t precision = DefaultPrecision);
+    std::string GetSubstitutedExpression(std::span<const double> values,
+                                         std::int32_t precision = DefaultPrecision) const;
 
 protected:
     // The three stages (the character and bracket check, the operator scan, the operand scan) in
@@ -127,7 +132,7 @@ protected:
     // The reduction and the arithmetic on values; values[i] belongs to operands[i]. Protected,
     // like the records, for the tests' evaluator on entry stacks.
     double ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
-                        std::vector<double>& values);
+                        std::vector<double>& values, std::int32_t precision);
     double ApplyFunctionValue(OperatorKind kind, double x, std::int32_t isNumber);
     double ApplyOperatorValue(OperatorKind kind, double left, double right, std::int32_t rightIsNumber);
 

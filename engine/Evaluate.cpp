@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-double CCalcEngine::Evaluate(std::span<const double> values)
+double CCalcEngine::Evaluate(std::span<const double> values, std::int32_t precision)
 {
     if (m_status.code != 0) {
         if (m_status.isExpressionError != 0)
@@ -20,12 +20,12 @@ double CCalcEngine::Evaluate(std::span<const double> values)
         return FailureValue;
     }
 
-    // A variable's value enters as its value text reads back: rounded to PrecisionDigits. A
+    // A variable's value enters as its value text reads back: rounded to precision decimals. A
     // number literal enters as written.
     std::vector<double>& variableValues = m_variableValues;
     variableValues.resize(static_cast<std::size_t>(m_variableCount));
     for (std::size_t k = 0; k < variableValues.size(); ++k)
-        variableValues[k] = RoundToPrecision(values[k]);
+        variableValues[k] = RoundToPrecision(values[k], precision);
     m_workValues.resize(m_operands.size());
     const char* const text = m_expression.data();
     for (std::size_t i = 0; i < m_operands.size(); ++i) {
@@ -34,7 +34,7 @@ double CCalcEngine::Evaluate(std::span<const double> values)
             ? variableValues[operand.variable]
             : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
     }
-    return ReduceValues(m_operators, m_operands, m_workValues);
+    return ReduceValues(m_operators, m_operands, m_workValues, precision);
 }
 
 // Applies the operators in the order of the leftmost-first search (each step takes the first
@@ -44,7 +44,7 @@ double CCalcEngine::Evaluate(std::span<const double> values)
 // alive at or after the count of infix operators to its left; an infix operator consumes
 // that operand and leaves its result in the next live one.
 double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std::span<const OperandRecord> operands,
-                                 std::vector<double>& values)
+                                 std::vector<double>& values, std::int32_t precision)
 {
     const std::size_t operandCount = values.size();
     std::vector<std::uint32_t>& next = m_nextSurvivor;
@@ -75,7 +75,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
             double result = ApplyFunctionValue(op.kind, values[argument], isNumber(argument));
             if (!std::isfinite(result))
                 result = RefuseResult(result, TextOf(op.kind).data(), isNumber(argument));
-            values[argument] = RoundToPrecision(result);
+            values[argument] = RoundToPrecision(result, precision);
             return true;
         }
         if (argument == operandCount) {
@@ -106,7 +106,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
         }
         if (!std::isfinite(result))
             result = RefuseResult(result, TextOf(op.kind).data(), isNumber(right));
-        values[right] = RoundToPrecision(result);
+        values[right] = RoundToPrecision(result, precision);
         next[argument] = static_cast<std::uint32_t>(argument + 1);
         return true;
     };

@@ -11,8 +11,6 @@
 #include <limits>
 #include <system_error>
 
-std::int32_t PrecisionDigits = 10;
-
 namespace {
 
 bool IsCSpace(char c)
@@ -282,9 +280,9 @@ double RoundToDecimals(double x, int decimals)
     return RoundExactly(x, decimals, rounded) ? rounded : RoundThroughText(x, decimals);
 }
 
-double RoundToPrecisionSlowly(double x)
+double RoundToPrecisionSlowly(double x, std::int32_t precision)
 {
-    return RoundToDecimals(x, PrecisionDigits);
+    return RoundToDecimals(x, precision);
 }
 
 std::string FormatFixed(double x, int decimals)
@@ -295,9 +293,9 @@ std::string FormatFixed(double x, int decimals)
     return text;
 }
 
-std::string FormatValueText(double x)
+std::string FormatValueText(double x, std::int32_t precision)
 {
-    return FormatFixed(x, std::clamp(PrecisionDigits, 0, MaxFixedDecimals));
+    return FormatFixed(x, std::clamp(precision, 0, MaxFixedDecimals));
 }
 
 double ReadNumber(std::string_view text)
@@ -439,7 +437,7 @@ std::string FormatResultNumberThroughText(double x)
     return text;
 }
 
-std::string FormatResultText(double x)
+std::string FormatResultText(double x, std::int32_t precision)
 {
-    return FormatResultNumber(RoundToDecimals(x, std::clamp(PrecisionDigits, 0, MaxFixedDecimals)));
+    return FormatResultNumber(RoundToDecimals(x, std::clamp(precision, 0, MaxFixedDecimals)));
 }

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 
-// Decimals of every value text: 5, 10 or 15.
-extern std::int32_t PrecisionDigits;
-
 // Room for any double in fixed notation with up to MaxFixedDecimals decimals.
 inline constexpr int MaxFixedDecimals = 40;
 inline constexpr std::size_t FixedBufferSize = 320 + MaxFixedDecimals;
@@ -31,10 +28,10 @@ std::string FormatResultNumberThroughText(double x);
 // literals of up to fifteen or so significant digits without the general reader.
 double ReadNumberLiteral(std::string_view text);
 
-double RoundToPrecisionSlowly(double x);
+double RoundToPrecisionSlowly(double x, std::int32_t precision);
 
-// x written as a value text (PrecisionDigits decimals) and read back.
-inline double RoundToPrecision(double x)
+// x written as a value text with `precision` decimals and read back.
+inline double RoundToPrecision(double x, std::int32_t precision)
 {
     // A number of k binary fraction digits, N / 2^k, has exactly k decimals (1 / 2^k is
     // 5^k / 10^k): with k no more than the precision its value text reads back as itself. So do
@@ -43,8 +40,8 @@ inline double RoundToPrecision(double x)
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased != 0 && biased != 0x7ff) {
         const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        if (1075 - biased - __builtin_ctzll(mantissa) <= PrecisionDigits)
+        if (1075 - biased - __builtin_ctzll(mantissa) <= precision)
             return x;
     }
-    return RoundToPrecisionSlowly(x);
+    return RoundToPrecisionSlowly(x, precision);
 }

@@ -2,14 +2,16 @@
 
 #include "NumberText.h"
 
-std::string CCalcEngine::GetSubstitutedExpression(std::span<const double> values) const
+std::string CCalcEngine::GetSubstitutedExpression(std::span<const double> values, std::int32_t precision) const
 {
     if (values.size() < static_cast<std::size_t>(m_variableCount))
         return m_expression;
 
     std::vector<std::string> valueTexts(static_cast<std::size_t>(m_variableCount));
-    for (std::size_t k = 0; k < valueTexts.size(); ++k)
-        valueTexts[k] = values[k] < 0 ? "(" + FormatValueText(values[k]) + ")" : FormatValueText(values[k]);
+    for (std::size_t k = 0; k < valueTexts.size(); ++k) {
+        const std::string valueText = FormatValueText(values[k], precision);
+        valueTexts[k] = values[k] < 0 ? "(" + valueText + ")" : valueText;
+    }
 
     std::string text;
     text.reserve(m_expression.size() + m_operands.size() * 4);

@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     static const std::int32_t precisions[] = {5, 10, 15};
-    PrecisionDigits = precisions[input.ConsumeIntegralInRange<int>(0, 2)];
+    const std::int32_t precision = precisions[input.ConsumeIntegralInRange<int>(0, 2)];
     const int countMode = input.ConsumeIntegralInRange<int>(0, 7);
     const std::string expression = input.ConsumeRemainingBytesAsString();
 
@@ -189,15 +189,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double& value : values)
         value = PickValue(valueInput);
 
-    const double first = engine.Evaluate(values);
+    const double first = engine.Evaluate(values, precision);
     const CalcStatus afterFirst = engine.GetStatus();
     if (withReference) {
-        Require(SameValue(first, reference.ReferenceEvaluate(values)), "the value of the text evaluator");
+        Require(SameValue(first, reference.ReferenceEvaluate(values, precision)), "the value of the text evaluator");
         Require(SameStatus(afterFirst, reference.GetStatus()), "the status of the text evaluator");
     }
     Require(!engine.GetStatusText().empty(), "a status text");
     // Evaluating again with the same values must give the same answer: nothing may stay pending.
-    const double second = engine.Evaluate(values);
+    const double second = engine.Evaluate(values, precision);
     const CalcStatus& afterSecond = engine.GetStatus();
     Require(afterFirst.code == afterSecond.code && afterFirst.isExpressionError == afterSecond.isExpressionError
                 && afterFirst.message == afterSecond.message,
@@ -206,10 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(SameValue(first, second), "the same value on a second evaluation");
         // No infinity or NaN passes for a result: a success always has a plain number to show.
         Require(std::isfinite(first), "a successful evaluation gives a finite number");
-        Require(IsResultText(FormatResultText(first)), "a result text is a plain number");
+        Require(IsResultText(FormatResultText(first, precision)), "a result text is a plain number");
     }
 
-    const std::string substituted = engine.GetSubstitutedExpression(values);
+    const std::string substituted = engine.GetSubstitutedExpression(values, precision);
     if (values.size() < static_cast<std::size_t>(engine.m_variableCount))
         Require(substituted == expression, "too few values leave the expression as written");
 

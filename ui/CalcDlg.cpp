@@ -24,9 +24,10 @@
 #include "ControlText.h"
 #include "DialogFont.h"
 #include "ExpressionEdit.h"
-#include "NumberText.h"
 #include "Resources.h"
 #include "SkinKit.h"
+
+std::int32_t PrecisionDigits = DefaultPrecision;
 
 namespace {
 
@@ -275,7 +276,7 @@ bool CCalcDlg::OnInitDialog()
     SetChecked(IdPositionCheck, true);
     SetChecked(IdStepErrors, true);
     SetChecked(IdPrecision10, true);
-    PrecisionDigits = 10;
+    PrecisionDigits = DefaultPrecision;
     m_bmpExit = LoadResourceBitmap(IdbTick);
     SetButtonBitmap(static_cast<QPushButton*>(GetDlgItem(1)), m_bmpExit);
     if (m_systemMenu) {

@@ -17,6 +17,10 @@
 #include "DialogBase.h"
 #include "VariableColumns.h"
 
+// Decimals of every value text the window asks the engine for: 5, 10 or 15. 10 when the dialog
+// opens; changed only by the precision switches.
+extern std::int32_t PrecisionDigits;
+
 class QLineEdit;
 class QPushButton;
 class QCheckBox;

@@ -6,7 +6,6 @@
 #include "ExpressionEdit.h"
 
 #include "DisplayText.h"
-#include "NumberText.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ void CCalcDlg::OnGrabVariableNames()
     const QByteArray bytes = text.toUtf8();
     m_engine.SetExpression(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (m_engine.m_variableCount == 0) {
-        const double value = m_engine.Evaluate();
-        SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value)));
+        const double value = m_engine.Evaluate({}, PrecisionDigits);
+        SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value, PrecisionDigits)));
         return;
     }
     BuildPanel();

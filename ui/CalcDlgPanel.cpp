@@ -62,10 +62,10 @@ void CCalcDlg::OnComputeVariables()
     if (values.size() > static_cast<std::size_t>(count)) {
         values.resize(static_cast<std::size_t>(count));
     }
-    const double value = m_engine.Evaluate(values);
-    SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value)));
+    const double value = m_engine.Evaluate(values, PrecisionDigits);
+    SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value, PrecisionDigits)));
     SetItemText(IdResultLabel,
-                QString::fromStdString(m_engine.GetSubstitutedExpression(values)) + QLatin1Char('='));
+                QString::fromStdString(m_engine.GetSubstitutedExpression(values, PrecisionDigits)) + QLatin1Char('='));
 }
 
 void CCalcDlg::OnPanelUp()

@@ -118,7 +118,7 @@ TEST(Corpus, FastEvaluatorMatchesTheLiteralOne)
     std::map<std::int32_t, int> codes;
     for (int i = 0; i < 30000; ++i) {
         const std::string expression = generator.Expression();
-        PrecisionDigits = generator.Precision();
+        const std::int32_t precision = generator.Precision();
         CCalcEngine fast;
         CTestEngine reference;
         fast.SetExpression(expression);
@@ -127,10 +127,10 @@ TEST(Corpus, FastEvaluatorMatchesTheLiteralOne)
             const std::size_t variableCount = static_cast<std::size_t>(fast.m_variableCount);
             const std::vector<double> values =
                 generator.Values(generator.Chance(5) && variableCount > 0 ? variableCount - 1 : variableCount);
-            const double fastValue = fast.Evaluate(values);
-            const double referenceValue = reference.ReferenceEvaluate(values);
+            const double fastValue = fast.Evaluate(values, precision);
+            const double referenceValue = reference.ReferenceEvaluate(values, precision);
             ASSERT_TRUE(SameValue(fastValue, referenceValue))
-                << '"' << expression << "\" at " << PrecisionDigits << ": " << fastValue << " vs " << referenceValue;
+                << '"' << expression << "\" at " << precision << ": " << fastValue << " vs " << referenceValue;
             ASSERT_EQ(fast.GetStatus().code, reference.GetStatus().code) << '"' << expression << '"';
             ASSERT_EQ(fast.GetStatus().isExpressionError, reference.GetStatus().isExpressionError) << '"' << expression << '"';
             ASSERT_EQ(fast.GetStatus().message, reference.GetStatus().message) << '"' << expression << '"';
@@ -139,7 +139,6 @@ TEST(Corpus, FastEvaluatorMatchesTheLiteralOne)
             ++codes[fast.GetStatusCode()];
         }
     }
-    PrecisionDigits = 10;
     // The corpus must exercise both sides: plenty of clean results and plenty of faults.
     EXPECT_GT(evaluated - faulted, evaluated / 10);
     EXPECT_GT(faulted, evaluated / 10);

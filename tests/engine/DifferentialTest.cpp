@@ -117,25 +117,23 @@ TEST(Differential, LargeAndSmallValuesAtEveryPrecision)
             expression += word.empty() ? operand : word + "(" + operand + ")";
         }
         for (const int precision : {5, 10, 15}) {
-            PrecisionDigits = precision;
             CCalcEngine fast(expression);
             CTestEngine reference(expression);
             std::vector<double> values(static_cast<std::size_t>(fast.m_variableCount));
             for (double& value : values)
                 value = RandomValue(random);
-            const double fastValue = fast.Evaluate(values);
-            const double referenceValue = reference.ReferenceEvaluate(values);
+            const double fastValue = fast.Evaluate(values, precision);
+            const double referenceValue = reference.ReferenceEvaluate(values, precision);
             ASSERT_TRUE(SameValue(fastValue, referenceValue))
                 << '"' << expression << "\" at " << precision << ": " << std::hexfloat << fastValue << " vs "
                 << referenceValue;
             ExpectSameStatus(fast.GetStatus(), reference.GetStatus(), expression);
             if (fast.GetStatusCode() == 0) {
-                const std::string referenceText = FormatResultNumberThroughText(ReadNumber(FormatValueText(fastValue)));
-                ASSERT_EQ(FormatResultText(fastValue), referenceText) << '"' << expression << "\" at " << precision;
+                const std::string referenceText = FormatResultNumberThroughText(ReadNumber(FormatValueText(fastValue, precision)));
+                ASSERT_EQ(FormatResultText(fastValue, precision), referenceText) << '"' << expression << "\" at " << precision;
             }
         }
     }
-    PrecisionDigits = 10;
 }
 
 TEST(Differential, LiteralReaderReadsAsTheGeneralReader)

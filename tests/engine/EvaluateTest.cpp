@@ -67,11 +67,9 @@ TEST(Evaluation, ReturnsTheValueAsCarried)
         {"2+", 10, {}, FailureValue},
     };
     for (const Case& c : cases) {
-        PrecisionDigits = c.precision;
         CCalcEngine engine(c.expression);
-        EXPECT_EQ(engine.Evaluate(c.values), c.value) << c.expression << " at " << c.precision;
+        EXPECT_EQ(engine.Evaluate(c.values, c.precision), c.value) << c.expression << " at " << c.precision;
     }
-    PrecisionDigits = 10;
 }
 
 TEST(Evaluation, SameAnalysisEvaluatesIndependently)

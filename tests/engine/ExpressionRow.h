@@ -35,14 +35,12 @@ inline void CheckRow(const ExpressionRow& row)
     const std::vector<int> precisions = row.precision == 0 ? std::vector<int>{5, 10, 15} : std::vector<int>{row.precision};
     for (int precision : precisions) {
         SCOPED_TRACE("precision " + std::to_string(precision));
-        PrecisionDigits = precision;
         CCalcEngine engine;
         engine.SetExpression(row.expression);
-        const double value = engine.Evaluate(row.values);
-        EXPECT_EQ(FormatResultText(value), row.result);
+        const double value = engine.Evaluate(row.values, precision);
+        EXPECT_EQ(FormatResultText(value, precision), row.result);
         EXPECT_EQ(engine.GetStatus().code, row.code);
         EXPECT_EQ(engine.GetStatus().isExpressionError, row.flag);
         EXPECT_EQ(engine.GetStatus().message, row.message);
     }
-    PrecisionDigits = 10;
 }

@@ -35,8 +35,6 @@ std::string Nested(std::string_view inner, std::size_t depth)
 
 class HostileInput : public ::testing::Test {
 protected:
-    void SetUp() override { PrecisionDigits = 10; }
-
     // What the window relies on after every analysis, whatever the text was.
     void ExpectConsistent() const
     {
@@ -234,22 +232,21 @@ TEST_P(HostileValue, GivesAResultOrAStatusAndASubstitutedText)
 {
     const double x = ReadNumber(GetParam().box);
     for (int precision : {5, 10, 15}) {
-        PrecisionDigits = precision;
         for (const char* expression : {"x", "x*2+1", "sqrt(x)", "log(x)", "x^x", "xmod3", "3modx", "xround2", "2roundx",
                  "xnn3", "5nnx", "int(x)+abs(x)", "pi(x)+e(x)", "1/x", "tan(x)+cot(x)", "asin(x)+acos(x)+atan(x)"}) {
             SCOPED_TRACE(::testing::Message() << expression << " at precision " << precision);
             m_engine.SetExpression(expression);
             ASSERT_EQ(m_engine.m_variableCount, 1);
-            const double value = m_engine.Evaluate({&x, 1});
+            const double value = m_engine.Evaluate({&x, 1}, precision);
             if (m_engine.GetStatusCode() == 0) {
                 // A success always has a number to show.
-                const std::string text = FormatResultText(value);
+                const std::string text = FormatResultText(value, precision);
                 EXPECT_FALSE(text.empty());
                 EXPECT_EQ(text.find_first_not_of("-.0123456789"), std::string::npos) << text;
             } else {
                 EXPECT_FALSE(m_engine.GetStatusText().empty());
             }
-            const std::string substituted = m_engine.GetSubstitutedExpression({&x, 1});
+            const std::string substituted = m_engine.GetSubstitutedExpression({&x, 1}, precision);
             EXPECT_FALSE(substituted.empty());
         }
     }
@@ -278,8 +275,8 @@ TEST_F(HostileInput, ValueTextsReadTheWayAtofDoes)
 
 TEST_F(HostileInput, NonFiniteResultsHaveNoResultText)
 {
-    EXPECT_EQ(FormatResultText(std::numeric_limits<double>::infinity()), "");
-    EXPECT_EQ(FormatResultText(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_EQ(FormatResultText(std::numeric_limits<double>::infinity(), DefaultPrecision), "");
+    EXPECT_EQ(FormatResultText(std::numeric_limits<double>::quiet_NaN(), DefaultPrecision), "");
     EXPECT_EQ(FormatResultNumber(-std::numeric_limits<double>::infinity()), "");
 }
 

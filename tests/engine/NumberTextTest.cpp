@@ -88,13 +88,9 @@ TEST(NumberText, NonFiniteValueTextsAreThoseOfPrintf)
 
 TEST(NumberText, ValueTextFollowsPrecision)
 {
-    PrecisionDigits = 5;
-    EXPECT_EQ(FormatValueText(2.0 / 3), "0.66667");
-    PrecisionDigits = 10;
-    EXPECT_EQ(FormatValueText(-0.0), "-0.0000000000");
-    PrecisionDigits = 15;
-    EXPECT_EQ(FormatValueText(3.14159265358979), "3.141592653589790");
-    PrecisionDigits = 10;
+    EXPECT_EQ(FormatValueText(2.0 / 3, 5), "0.66667");
+    EXPECT_EQ(FormatValueText(-0.0, 10), "-0.0000000000");
+    EXPECT_EQ(FormatValueText(3.14159265358979, 15), "3.141592653589790");
 }
 
 void ExpectSameAsStrtod(const std::string& text)
@@ -166,10 +162,8 @@ class ResultText : public ::testing::TestWithParam<ResultRow> {};
 TEST_P(ResultText, ShowsAtMostThirteenDecimals)
 {
     const ResultRow& row = GetParam();
-    PrecisionDigits = row.precision;
-    EXPECT_EQ(FormatValueText(row.value), row.valueText);
-    EXPECT_EQ(FormatResultText(row.value), row.resultText);
-    PrecisionDigits = 10;
+    EXPECT_EQ(FormatValueText(row.value, row.precision), row.valueText);
+    EXPECT_EQ(FormatResultText(row.value, row.precision), row.resultText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,16 +215,16 @@ std::vector<std::string> NumberTexts()
     std::vector<std::string> texts;
     for (double x : {3.25, -1234567.125, 2.0 / 3, 1e20, -0.0}) {
         texts.push_back(FormatFixed(x, 5));
-        texts.push_back(FormatValueText(x));
+        texts.push_back(FormatValueText(x, DefaultPrecision));
         texts.push_back(FormatResultNumber(x));
-        texts.push_back(FormatResultText(x));
+        texts.push_back(FormatResultText(x, DefaultPrecision));
     }
     for (const char* text : {"3.25", "-0.5e2", "1,5", "0x1.8p1"})
         texts.push_back(FormatFixed(ReadNumber(text), 17));
     CCalcEngine engine;
     engine.SetExpression("x*2.5+1/3+pi(4)+7.25round1");
     const std::vector<double> values{1.75};
-    texts.push_back(FormatResultText(engine.Evaluate(values)));
+    texts.push_back(FormatResultText(engine.Evaluate(values), DefaultPrecision));
     texts.push_back(engine.GetSubstitutedExpression(values));
     return texts;
 }

@@ -26,12 +26,10 @@ class Substitution : public ::testing::TestWithParam<SubstituteRow> {};
 TEST_P(Substitution, PutsValuesInPlaceOfVariables)
 {
     const SubstituteRow& row = GetParam();
-    PrecisionDigits = row.precision;
     CCalcEngine engine;
     engine.SetExpression(row.expression);
-    engine.Evaluate(row.values);
-    EXPECT_EQ(engine.GetSubstitutedExpression(row.values), row.substituted);
-    PrecisionDigits = 10;
+    engine.Evaluate(row.values, row.precision);
+    EXPECT_EQ(engine.GetSubstitutedExpression(row.values, row.precision), row.substituted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

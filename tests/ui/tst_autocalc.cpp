@@ -2,7 +2,7 @@
 // the switches show after each key, click and paste.
 #include "CalcDlgDriver.h"
 
-#include "NumberText.h"
+#include "CalcDlg.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "CalcDlgDriver.h"
 
 #include "CalcApp.h"
+#include "CalcDlg.h"
 #include "CalcDlgTemplate.h"
-#include "NumberText.h"
 #include "SkinKit.h"
 
 namespace {

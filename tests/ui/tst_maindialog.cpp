@@ -14,9 +14,9 @@
 
 #include "AboutDlg.h"
 #include "BitmapButton.h"
+#include "CalcDlg.h"
 #include "DialogTestHelper.h"
 #include "ExpressionEdit.h"
-#include "NumberText.h"
 #include "Resources.h"
 
 namespace {

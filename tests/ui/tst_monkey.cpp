@@ -20,7 +20,6 @@
 #include "CalcDlg.h"
 #include "ControlIds.h"
 #include "ExpressionEdit.h"
-#include "NumberText.h"
 #include "FakeSheet.h"
 #include "SheetLink.h"
 

@@ -27,7 +27,6 @@
 #include "DialogTestHelper.h"
 #include "ExpressionEdit.h"
 #include "FakeSheet.h"
-#include "NumberText.h"
 #include "SheetError.h"
 #include "SheetLink.h"
 #include "Translation.h"

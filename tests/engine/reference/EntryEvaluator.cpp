@@ -5,7 +5,8 @@
 #include "NumberText.h"
 #include "OperatorKind.h"
 
-double CTestEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands)
+double CTestEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands,
+                                   std::int32_t precision)
 {
     std::vector<OperatorRecord> operatorRecords;
     for (const OperatorEntry& op : operators) {
@@ -19,7 +20,7 @@ double CTestEngine::EvaluateStacks(std::vector<OperatorEntry>& operators, std::v
                                   operand.isNumber != 0 ? NotVariable : 0});
         values.push_back(ReadNumber(operand.text));
     }
-    return ReduceValues(operatorRecords, operandRecords, values);
+    return ReduceValues(operatorRecords, operandRecords, values, precision);
 }
 
 double CTestEngine::ApplyFunction(const OperatorEntry& op, const OperandEntry& arg)

@@ -36,7 +36,7 @@ CTestEngine::LiteralAnalysis CTestEngine::AnalyseLiterally()
     return analysis;
 }
 
-double CTestEngine::ReferenceEvaluate(std::span<const double> values)
+double CTestEngine::ReferenceEvaluate(std::span<const double> values, std::int32_t precision)
 {
     if (m_status.code != 0) {
         if (m_status.isExpressionError != 0)
@@ -57,16 +57,17 @@ double CTestEngine::ReferenceEvaluate(std::span<const double> values)
         OperandEntry copy = analysis.operands[i];
         for (std::size_t k = 0; k < analysis.variables.size(); ++k) {
             if (copy == analysis.variables[k]) {
-                copy.text = FormatValueText(values[static_cast<std::size_t>(k)]);
+                copy.text = FormatValueText(values[static_cast<std::size_t>(k)], precision);
                 break;
             }
         }
         operandWork.push_back(copy);
     }
-    return ReferenceStacks(operatorWork, operandWork);
+    return ReferenceStacks(operatorWork, operandWork, precision);
 }
 
-double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, std::vector<OperandEntry>& operandWork)
+double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, std::vector<OperandEntry>& operandWork,
+                                    std::int32_t precision)
 {
     std::vector<OperatorEntry> operatorHold;
     std::vector<OperandEntry> operandHold;
@@ -107,7 +108,7 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
                 return FailureValue;
             }
             const double result = ApplyFunction(candidate, operandWork.back());
-            operandWork.back().text = FormatValueText(result);
+            operandWork.back().text = FormatValueText(result, precision);
         } else {
             if (operandWork.empty()) {
                 SetStatus(Status::InfixWithoutOperand, 1);
@@ -120,7 +121,7 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
                 return FailureValue;
             }
             const double result = ApplyOperator(candidate, left, operandWork.back());
-            operandWork.back().text = FormatValueText(result);
+            operandWork.back().text = FormatValueText(result, precision);
         }
 
         while (!operatorHold.empty()) {

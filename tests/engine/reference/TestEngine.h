@@ -27,7 +27,8 @@ public:
     // The engine's own reduction on work stacks that hold their entries in expression order:
     // front() is the top, the leftmost entry not yet consumed. Operand texts carry the values
     // (number literals or value texts).
-    double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands);
+    double EvaluateStacks(std::vector<OperatorEntry>& operators, std::vector<OperandEntry>& operands,
+                          std::int32_t precision = DefaultPrecision);
     // The engine's arithmetic on entries: values read from their texts, the operator named by
     // its text.
     double ApplyFunction(const OperatorEntry& op, const OperandEntry& arg);
@@ -46,8 +47,9 @@ public:
 
     // The whole of Evaluate on the literal analysis, with the literal reduction and a linear
     // variable search.
-    double ReferenceEvaluate(std::span<const double> values = {});
+    double ReferenceEvaluate(std::span<const double> values = {}, std::int32_t precision = DefaultPrecision);
 
 private:
-    double ReferenceStacks(std::vector<OperatorEntry>& operatorWork, std::vector<OperandEntry>& operandWork);
+    double ReferenceStacks(std::vector<OperatorEntry>& operatorWork, std::vector<OperandEntry>& operandWork,
+                           std::int32_t precision);
 };
