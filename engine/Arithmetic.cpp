@@ -55,7 +55,7 @@ double ConstantWithDecimals(double constant, double count)
 double CCalcEngine::RefuseResult(double result, const char* name, std::int32_t isExpressionError)
 {
     MathErrorRecord record;
-    record.type = std::isnan(result) ? 1 : 3;
+    record.type = std::isnan(result) ? DomainError : OverflowError;
     record.name = name;
     record.retval = result;
     MathErrorHook(record);

@@ -19,6 +19,7 @@ struct MathErrorKind {
     double substitute;
 };
 
+// In the order of MathErrorType.
 constexpr MathErrorKind MathErrorKinds[] = {
     {"Argument domain error.", FailureValue},
     {"Argument singularity.", FailureValue},
@@ -62,17 +63,17 @@ double FinishCall(const char* name, double arg1, double arg2, double result)
     const bool tiny = result == 0.0 || std::fpclassify(result) == FP_SUBNORMAL;
     int type = 0;
     if (error == EDOM || (flags & FE_INVALID))
-        type = 1;
+        type = DomainError;
     else if (flags & FE_DIVBYZERO)
-        type = 2;
+        type = SingularityError;
     else if ((flags & FE_OVERFLOW) || (error == ERANGE && std::isinf(result)))
-        type = 3;
+        type = OverflowError;
     else if (((flags & FE_UNDERFLOW) && (error == ERANGE || tiny)) || (error == ERANGE && tiny))
-        type = 4;
+        type = UnderflowError;
     // An infinite or NaN argument gives a result of its kind without any report: it is an
     // overflow or a domain error of the function all the same.
     else if (!std::isfinite(result))
-        type = std::isnan(result) ? 1 : 3;
+        type = std::isnan(result) ? DomainError : OverflowError;
     if (type == 0)
         return result;
     MathErrorRecord record;
@@ -89,9 +90,9 @@ double FinishCall(const char* name, double arg1, double arg2, double result)
 
 int MathErrorHook(MathErrorRecord& record)
 {
-    if (record.type < 1 || record.type > 6)
+    if (record.type < DomainError || record.type > PartialLossOfPrecision)
         return 1;
-    const MathErrorKind& kind = MathErrorKinds[record.type - 1];
+    const MathErrorKind& kind = MathErrorKinds[record.type - DomainError];
     MathErrorCode = record.type;
     record.retval = kind.substitute;
     MathErrorText = kind.message;

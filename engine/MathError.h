@@ -6,14 +6,24 @@
 #include <cstdint>
 #include <string>
 
-// 0: nothing pending; 1 to 6: the kind of the last error not yet taken by the engine.
+// The kinds of math error: the record's type, and the status code the engine reports each with.
+enum MathErrorType : int {
+    DomainError = 1,
+    SingularityError,
+    OverflowError,
+    UnderflowError,
+    TotalLossOfPrecision,
+    PartialLossOfPrecision,
+};
+
+// 0: nothing pending; otherwise the MathErrorType of the last error not yet taken by the engine.
 extern std::int32_t MathErrorCode;
 // Left in place after the engine has taken the error over.
 extern std::string MathErrorText;
 
 // The runtime's error record, as a user math-error handler receives it.
 struct MathErrorRecord {
-    int type = 0;             // 1 domain, 2 singularity, 3 overflow, 4 underflow, 5 and 6 loss of precision
+    int type = 0;             // a MathErrorType
     const char* name = "";    // the library function's name
     double arg1 = 0.0;
     double arg2 = 0.0;

@@ -1,5 +1,6 @@
 #include "TestEngine.h"
 
+#include "MathError.h"
 #include "NumberText.h"
 #include "Status.h"
 
@@ -77,11 +78,11 @@ double CTestEngine::ReferenceStacks(std::vector<OperatorEntry>& operatorWork, st
                 // A lone operand that reads as no finite number is refused as a result would be.
                 const double value = ReadNumber(operandWork.back().text);
                 if (std::isnan(value)) {
-                    SetStatus(1, operandWork.back().isNumber, "Argument domain error.");
+                    SetStatus(DomainError, operandWork.back().isNumber, "Argument domain error.");
                     return FailureValue;
                 }
                 if (std::isinf(value)) {
-                    SetStatus(3, operandWork.back().isNumber, "Overflow range error.");
+                    SetStatus(OverflowError, operandWork.back().isNumber, "Overflow range error.");
                     return FailureValue;
                 }
                 return value;
