@@ -3,7 +3,7 @@
 #   numora_window_test(<name> [<source>...] [LIBRARIES <target>...] [NEEDS <target>...] [TIMEOUT <s>])
 #
 # builds <name>.cpp and the further sources into the program <name>, linked with the window's
-# library and Qt Test, and adds it to CTest under the same name. LIBRARIES are linked besides;
+# library, the skin kit and Qt Test, and adds it to CTest under the same name. LIBRARIES are linked besides;
 # NEEDS are built first because the test starts or loads them (the program, the UNO module).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
@@ -11,7 +11,7 @@ function(numora_window_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LIBRARIES;NEEDS")
   add_executable(${name} ${name}.cpp ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE Numora::ui ${arg_LIBRARIES} Qt6::Widgets Qt6::Test)
+  target_link_libraries(${name} PRIVATE Numora::ui Numora::skin ${arg_LIBRARIES} Qt6::Widgets Qt6::Test)
   if(arg_NEEDS)
     add_dependencies(${name} ${arg_NEEDS})
   endif()

@@ -84,16 +84,6 @@ void EnsureResources()
     (void)done;
 }
 
-QByteArray LoadResourceData(const QString& type, const QString& name)
-{
-    EnsureResources();
-    QFile file(QStringLiteral(":/%1/%2").arg(type, name.toUpper()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
-}
-
 // The string table. Its texts are the sources of their translations (context "StringTable").
 namespace {
 

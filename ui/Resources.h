@@ -3,16 +3,12 @@
 // by name.
 #pragma once
 
-#include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 
 // Makes the resources of the static ui library available; called by every loader below.
 void EnsureResources();
-
-// The raw bytes of resource `name` of `type` (":/<type>/<name>"); empty when there is none.
-QByteArray LoadResourceData(const QString& type, const QString& name);
 
 // Decodes the pictures Qt's own style draws the dialogs with before their first paint, so that
 // the style finds them ready instead of asking the image-format plugins for them.

@@ -1,6 +1,6 @@
 # Fails when the Linguist sources are not in step with the code: lupdate run over the sources
 # into a copy of each .ts file must find no text that is new, changed or gone.
-#   cmake -DLUPDATE=... -DSOURCES="ui;sheet" -DTS_DIR=... -DWORK=... -P TranslationsInStep.cmake
+#   cmake -DLUPDATE=... -DSOURCES="ui;skin;sheet" -DTS_DIR=... -DWORK=... -P TranslationsInStep.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB ts_files ${TS_DIR}/*.ts)

@@ -3,16 +3,34 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QWindow>
 #include <memory>
 #include <vector>
 
-#include "Resources.h"
 #include "SkinKitData.h"
 #include "SkinKitFrame.h"
 
+// The skins are resources of this static library: registered before the first one is read.
+static void InitialiseSkinResources()
+{
+    Q_INIT_RESOURCE(skins);
+}
+
 namespace {
+
+// The bytes of skin resource `name` of `type` (":/<type>/<NAME>"); empty when there is none.
+QByteArray LoadSkinResource(const QString& type, const QString& name)
+{
+    static const bool registered = (InitialiseSkinResources(), true);
+    (void)registered;
+    QFile file(QStringLiteral(":/%1/%2").arg(type, name.toUpper()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
 
 // Watches the application's events for dialogs about to be shown for the first time.
 class CSkinWatcher : public QObject {
@@ -99,7 +117,7 @@ bool SkinKitLoadSkinFromResource(const char* name, const char* type)
     if (!kit.record.initialised || !name || !type) {
         return false;
     }
-    const QByteArray data = LoadResourceData(QString::fromUtf8(type), QString::fromUtf8(name));
+    const QByteArray data = LoadSkinResource(QString::fromUtf8(type), QString::fromUtf8(name));
     auto skin = ParseSkinData(data);
     if (!skin) {
         return false;
