@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "SkinKitNames.h"
+
 class QWidget;
 
 // From now on the kit watches the dialogs of this thread, so that it can skin them.
@@ -35,9 +37,3 @@ std::optional<QMargins> SkinKitFrameMargins(const QWidget* window);
 QSize SkinKitOuterSize(const QWidget* window, QSize clientSize);
 // Places `client` inside `window` at the frame's offset, filling what the frame leaves.
 void SkinKitPlaceClient(QWidget* window, QWidget* client);
-
-// A dialog that draws its controls into a client-area child names it so; the kit then keeps
-// that child inside the frame instead of adjusting the dialog's layout margins.
-inline constexpr const char* SkinKitClientAreaName = "ClientArea";
-// A window's own system menu (a QMenu child of that name) opens from the skinned caption.
-inline constexpr const char* SkinKitSystemMenuName = "SystemMenu";

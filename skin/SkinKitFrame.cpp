@@ -12,7 +12,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "SkinKit.h"
+#include "SkinKitNames.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void CSkinFrame::FitToWindow()
 {
     setGeometry(m_window->rect());
     if (auto* client = m_window->findChild<QWidget*>(SkinKitClientAreaName, Qt::FindDirectChildrenOnly)) {
-        SkinKitPlaceClient(m_window, client);
+        client->setGeometry(m_window->rect().marginsRemoved(Margins()));
     }
     UpdateMask();
 }
