@@ -12,7 +12,6 @@
 #include "Resources.h"
 #include "SkinKit.h"
 
-std::int32_t SkinIndex = 0;
 CCalcApp theApp;
 
 namespace {

@@ -1,12 +1,9 @@
 // The application object: prepares the process, chooses the skin, runs the main dialog.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 
-// The skin chosen at start-up: 0 to 4 for a recognised choice, 9 for an unrecognised one,
-// 0 without a skin choice file. The window sizes of the layouts depend on it.
-extern std::int32_t SkinIndex;
+#include "SkinIndex.h"
 
 class CCalcApp {
 public:

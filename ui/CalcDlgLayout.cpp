@@ -3,7 +3,7 @@
 
 #include <QSize>
 
-#include "CalcApp.h"
+#include "SkinIndex.h"
 #include "SkinKit.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // "<<", and that a change of layout changes nothing else.
 #include "CalcDlgDriver.h"
 
-#include "CalcApp.h"
 #include "CalcDlg.h"
 #include "CalcDlgTemplate.h"
+#include "SkinIndex.h"
 #include "SkinKit.h"
 
 namespace {

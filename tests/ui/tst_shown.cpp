@@ -10,11 +10,11 @@
 #include <QScrollBar>
 
 #include "AboutDlg.h"
-#include "CalcApp.h"
 #include "CalcDlgDriver.h"
 #include "CalcDlgTemplate.h"
 #include "ControlText.h"
 #include "DialogFont.h"
+#include "SkinIndex.h"
 #include "SkinKit.h"
 
 namespace {
