@@ -1,4 +1,4 @@
-// The automation client objects of the spreadsheet link: the spreadsheet's Application and
+// The client objects of the spreadsheet link: the spreadsheet's Application and
 // Range objects, one call each through the seam of SheetBackend.h. A failed call throws
 // CSheetError; every reference is let go when its holder is destroyed.
 #pragma once

@@ -1,6 +1,6 @@
 // Numora's own skinning kit: built-in skins (resources of type "SKINMAGIC") that restyle the
 // controls and give every dialog a frame of its own, with caption bar, icon, caption, minimise
-// and close buttons and borders. The four operations follow the kit the window was designed for.
+// and close buttons and borders. The application drives it with the four calls below.
 #pragma once
 
 #include <QMargins>
@@ -31,7 +31,7 @@ struct SkinKitRecord {
 SkinKitRecord SkinKitState();
 
 // The thickness of the frame the kit draws around `window`, or nullopt when the window has the
-// platform's plain frame.
+// window manager's frame.
 std::optional<QMargins> SkinKitFrameMargins(const QWidget* window);
 // The outer size of `window` for a client area of clientSize.
 QSize SkinKitOuterSize(const QWidget* window, QSize clientSize);

@@ -64,7 +64,7 @@ void CSkinFrame::FitToWindow()
     UpdateMask();
 }
 
-// Rounded corners need a window shape; the platform's windows are rectangles.
+// Rounded corners need a window shape: without a mask a window is a rectangle.
 void CSkinFrame::UpdateMask()
 {
     const int r = m_skin->cornerRadius;

@@ -17,7 +17,7 @@ CCalcApp theApp;
 namespace {
 
 // The spreadsheet link's runtime is loaded when a cell command first needs it, so there is
-// nothing to initialise for it at start-up on Linux and this step cannot fail.
+// nothing to initialise for it at start-up and this step cannot fail.
 bool InitialiseSpreadsheetSupport()
 {
     return true;
@@ -52,7 +52,6 @@ void ChooseSkin(const std::filesystem::path& directory)
 
 bool CCalcApp::InitInstance()
 {
-    // Hosting of controls and three-dimensional drawing are what Qt Widgets always do.
     if (!InitialiseSpreadsheetSupport()) {
         QMessageBox::warning(nullptr, QString(), QCoreApplication::translate("CCalcApp", "初始化COM支持库失败!"));
         std::exit(1);

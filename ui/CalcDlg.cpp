@@ -31,7 +31,7 @@ std::int32_t PrecisionDigits = DefaultPrecision;
 
 namespace {
 
-// System command ids; the lowest four bits are the platform's own.
+// The system menu's command ids; OnSysCommand ignores their lowest four bits.
 constexpr int ScMove = 0xF010;
 constexpr int ScMinimize = 0xF020;
 constexpr int ScClose = 0xF060;
@@ -43,8 +43,8 @@ QString ItemName(int id)
     return QStringLiteral("dlgItem%1").arg(id);
 }
 
-// A check box as the dialog font's platform draws it: a 13-pixel box and a gap of half a digit
-// before the caption, so that a caption that fits there fits here.
+// Check boxes with a 13-pixel box and a gap of half a digit before the caption, so that each
+// caption fits the width the dialog template gives its check box.
 class CCheckBoxStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
@@ -62,8 +62,8 @@ public:
     }
 };
 
-// Captions, frames and group boxes let the mouse through to the dialog, as on the platform the
-// dialog was made for, so that a click on them counts as a click on the background.
+// Captions, frames and group boxes let the mouse through to the dialog, so that a click on them
+// counts as a click on the background (a drag moves the window, a double click closes it).
 QWidget* CreateControl(const DialogControl& c, QWidget* parent)
 {
     const QString text = QCoreApplication::translate("CCalcDlg", c.text);
@@ -245,13 +245,14 @@ void CCalcDlg::ConnectMessageMap()
             OnSysCommand(action->data().toInt());
         }
     });
-    // WM_PAINT arrives as paintEvent; nothing asks for a drag icon on Linux.
+    // Painting is paintEvent's; OnQueryDragIcon answers whoever asks for the icon.
     connect(button(IdGrabVariableNames), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
     connect(button(IdCompute), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
     connect(m_editExpression, &CExpressionEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
     connect(button(IdPanelUp), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelUp);
     connect(button(IdPanelDown), &QAbstractButton::clicked, this, &CCalcDlg::OnPanelDown);
-    // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK arrive as mousePressEvent and mouseDoubleClickEvent.
+    // Presses and double clicks on the background reach OnLButtonDown and OnLButtonDblClk through
+    // mousePressEvent and mouseDoubleClickEvent.
     connect(button(IdCompactMode), &QAbstractButton::clicked, this, &CCalcDlg::OnCompactMode);
     connect(button(IdExpandCollapse), &QAbstractButton::clicked, this, &CCalcDlg::OnExpandCollapse);
     connect(button(IdClearVariables), &QAbstractButton::clicked, this, &CCalcDlg::OnClearVariables);
@@ -463,8 +464,8 @@ void CCalcDlg::mouseDoubleClickEvent(QMouseEvent* event)
     QDialog::mouseDoubleClickEvent(event);
 }
 
-// A skinned frame opens the system menu from its caption; the platform's plain frame cannot
-// be given the About entry, so the menu opens from the dialog's background instead.
+// A skinned frame opens the system menu from its caption; the window manager's frame cannot
+// be given the About entry, so without a skin the menu opens from the dialog's background.
 void CCalcDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!SkinKitFrameMargins(this)) {

@@ -34,9 +34,9 @@ LayoutSizes SkinnedSizes(int skinIndex)
     }
 }
 
-// With the platform's plain frame the window manager adds its own borders, so the client area is
-// sized instead: the whole 361 x 177-unit dialog, the part left of x = 210 units, and of that the
-// part above y = 90 units, at 1.5 pixels per unit.
+// Without a skin the window manager adds its own borders, so the client area is sized instead:
+// the whole 361 x 177-unit dialog, the part left of x = 210 units, and of that the part above
+// y = 90 units, at 1.5 pixels per unit.
 constexpr LayoutSizes PlainClientSizes{{542, 266}, {315, 266}, {315, 135}};
 
 QSize Pick(const LayoutSizes& sizes, Layout layout)

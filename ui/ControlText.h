@@ -1,6 +1,6 @@
-// A control's text, set and read by the program as the dialog framework does it: an edit box
-// set from code shows its text from the first character (caret at 0, scrolled to its start),
-// and the name a screen reader gets follows the text wherever the control has no fixed name.
+// A control's text as the program sets and reads it: an edit box set from code shows its text
+// from the first character (caret at 0, scrolled to its start), and the name a screen reader
+// gets follows the text wherever the control has no fixed name.
 #pragma once
 
 #include <QString>

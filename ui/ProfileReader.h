@@ -1,5 +1,5 @@
-// Reads one value of an initialisation file ("[section]" lines and "key=value" lines) the way
-// the Windows profile reader does, so that Register.ini files written for it keep working.
+// Reads one value of an initialisation file ("[section]" lines and "key=value" lines), such as
+// the skin choice file Register.ini, by the rules below.
 #pragma once
 
 #include <cstddef>

@@ -125,7 +125,7 @@ QIcon LoadResourceIcon(int id)
     if (picture.isNull()) {
         return {};
     }
-    // Like a Windows icon file, an icon may carry further sizes, so that a desktop that shows it
+    // An icon may carry further sizes (":/ICONSIZES/<id>/"), so that a desktop that shows it
     // larger (the task switcher, a dock) gets a sharp picture.
     QIcon icon(picture);
     const QDir sizes(QStringLiteral(":/ICONSIZES/%1").arg(id));

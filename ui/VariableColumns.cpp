@@ -38,7 +38,7 @@ QString PanelItemName(int row)
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int LineEditTextMargin = 2;
 
-// The platform's font for new controls, marked as set in every property so that the
+// The application's default font for new controls, marked as set in every property so that the
 // dialog's own font does not reach the panel through Qt's font inheritance.
 QFont NewControlFont()
 {
@@ -65,9 +65,9 @@ public:
     }
 };
 
-// A static text as the dialog framework draws one: from the top of its box, each line aligned
-// on its own, a word too long for the box broken where the box ends, and what does not fit
-// cut off at the box's bottom and right; the text's beginning always shows.
+// A label that draws its text from the top of its box, each line aligned on its own, a word too
+// long for the box broken where the box ends, and what does not fit cut off at the box's bottom
+// and right; the text's beginning always shows.
 class CPanelLabel : public QLabel {
 public:
     explicit CPanelLabel(QWidget* parent) : QLabel(parent) {}
