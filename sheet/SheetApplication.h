@@ -52,7 +52,6 @@ public:
 
     // Holds the object in value, or none when value holds no object.
     void AttachDispatch(std::shared_ptr<CSheetCaller> caller, const SheetVariant& value);
-    bool HasDispatch() const { return m_dispatch != nullptr; }
 
     CSheetRange Range(const SheetVariant& cell1, const SheetVariant& cell2);
     void SetItem(const SheetVariant& rowIndex, const SheetVariant& columnIndex, const SheetVariant& value);
