@@ -216,7 +216,6 @@ void CCalcDlg::CreateControls()
     m_editExpression = static_cast<CExpressionEdit*>(GetDlgItem(IdExpression));
     m_editResult = static_cast<QLineEdit*>(GetDlgItem(IdResult));
     m_editCell = static_cast<QLineEdit*>(GetDlgItem(IdCellPosition));
-    m_btnCompute = static_cast<QPushButton*>(GetDlgItem(IdCompute));
     m_btnUp = static_cast<CBitmapButton*>(GetDlgItem(IdPanelUp));
     m_btnDown = static_cast<CBitmapButton*>(GetDlgItem(IdPanelDown));
 
@@ -245,7 +244,8 @@ void CCalcDlg::ConnectMessageMap()
             OnSysCommand(action->data().toInt());
         }
     });
-    // Painting is paintEvent's; OnQueryDragIcon answers whoever asks for the icon.
+    // The dialog paints as every QDialog does: a minimised window shows nothing of it, so there
+    // is no paint handler. OnQueryDragIcon answers whoever asks for the icon.
     connect(button(IdGrabVariableNames), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
     connect(button(IdCompute), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
     connect(m_editExpression, &CExpressionEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
@@ -359,17 +359,6 @@ void CCalcDlg::OnSysCommand(int commandId)
     default:
         break;
     }
-}
-
-void CCalcDlg::OnPaint()
-{
-    // A minimised window is drawn by the platform on Linux; nothing of the dialog shows then.
-}
-
-void CCalcDlg::paintEvent(QPaintEvent* event)
-{
-    OnPaint();
-    QDialog::paintEvent(event);
 }
 
 void CCalcDlg::OnLButtonDown(const QPoint& point)

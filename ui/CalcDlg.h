@@ -1,5 +1,5 @@
 // The main dialog. Its handlers are split over files by concern:
-//   CalcDlg.cpp         construction, controls, message map, OnInitDialog, system menu, mouse, paint
+//   CalcDlg.cpp         construction, controls, message map, OnInitDialog, system menu, mouse
 //   CalcDlgAutoCalc.cpp OnExpressionChanged, OnGrabVariableNames, OnStepErrors, OnAutoCalcOff, OnPrecision*
 //   CalcDlgPanel.cpp    BuildPanel, OnComputeVariables, OnPanelUp, OnPanelDown, OnClearVariables
 //   CalcDlgLayout.cpp   OnExpandCollapse, OnCompactMode
@@ -22,9 +22,6 @@
 extern std::int32_t PrecisionDigits;
 
 class QLineEdit;
-class QPushButton;
-class QCheckBox;
-class QLabel;
 class QMenu;
 class CBitmapButton;
 class CExpressionEdit;
@@ -45,7 +42,6 @@ public:
 
     // Handlers, as the message map connects them.
     void OnSysCommand(int commandId);
-    void OnPaint();
     QIcon OnQueryDragIcon() const { return m_hIcon; }
     void OnGrabVariableNames();
     void OnComputeVariables();
@@ -81,7 +77,6 @@ protected:
     void OnOK();
     void OnCancel();
 
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -123,7 +118,6 @@ private:
     CExpressionEdit* m_editExpression = nullptr;
     QLineEdit* m_editResult = nullptr;
     QLineEdit* m_editCell = nullptr;
-    QPushButton* m_btnCompute = nullptr;
     QIcon m_hIcon;
     CCalcEngine m_engine;
     CEditColumn m_valueBoxes;
