@@ -19,7 +19,6 @@ public:
     ~CSkinFrame() override;
 
     QMargins Margins() const { return m_skin->frame; }
-    const SkinData& Skin() const { return *m_skin; }
 
     enum class Part { None, Caption, Icon, Minimise, Close };
     Part PartAt(QPoint point) const;

@@ -33,9 +33,6 @@ public:
     // Removed controls kept hidden for the next build.
     std::size_t SpareCount() const { return m_spare.size(); }
     static constexpr std::size_t SpareLimit = 64;
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
 
 protected:
     void StoreGeometry(int left, int top, int width, int rowHeight);
