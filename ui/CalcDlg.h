@@ -30,6 +30,10 @@ class CCalcDlg : public CDialogBase {
     Q_OBJECT
 
 public:
+    // The window's three sizes: the whole dialog, its left part without the panel, and the top
+    // of that left part.
+    enum class Layout { Full, Narrow, Compact };
+
     explicit CCalcDlg(QWidget* parent = nullptr);
     ~CCalcDlg() override;
 
@@ -98,8 +102,7 @@ private:
     // The body of OnWriteResultToCell and OnWriteExpressionToCell (CalcDlgCells.cpp).
     struct CellWrite;
     void WriteToCell(const CellWrite& write);
-    // Resizes the window to the full (0), narrow (1) or compact (2) layout.
-    void ApplyLayout(int layout);
+    void ApplyLayout(Layout layout);
 
     QMenu* m_systemMenu = nullptr;
     std::vector<QWidget*> m_templateControls;

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Layout { Full, Narrow, Compact };
+using Layout = CCalcDlg::Layout;
 
 struct LayoutSizes {
     QSize full;
@@ -65,21 +65,20 @@ void CCalcDlg::ResizeForLayout(int width, int height)
     }
 }
 
-void CCalcDlg::ApplyLayout(int layout)
+void CCalcDlg::ApplyLayout(Layout layout)
 {
-    const Layout which = static_cast<Layout>(layout);
-    const QSize size = SkinKitFrameMargins(this) ? Pick(SkinnedSizes(SkinIndex), which)
-                                                 : SkinKitOuterSize(this, Pick(PlainClientSizes, which));
+    const QSize size = SkinKitFrameMargins(this) ? Pick(SkinnedSizes(SkinIndex), layout)
+                                                 : SkinKitOuterSize(this, Pick(PlainClientSizes, layout));
     ResizeForLayout(size.width(), size.height());
 }
 
 void CCalcDlg::OnExpandCollapse()
 {
     if (ItemText(IdExpandCollapse) == QLatin1String("<<")) {
-        ApplyLayout(static_cast<int>(Layout::Narrow));
+        ApplyLayout(Layout::Narrow);
         SetItemText(IdExpandCollapse, QStringLiteral(">>"));
     } else {
-        ApplyLayout(static_cast<int>(Layout::Full));
+        ApplyLayout(Layout::Full);
         SetItemText(IdExpandCollapse, QStringLiteral("<<"));
     }
 }
@@ -87,10 +86,10 @@ void CCalcDlg::OnExpandCollapse()
 void CCalcDlg::OnCompactMode()
 {
     if (IsChecked(IdCompactMode)) {
-        ApplyLayout(static_cast<int>(Layout::Compact));
+        ApplyLayout(Layout::Compact);
         SetItemText(IdExpandCollapse, QStringLiteral("<<"));
     } else {
         SetItemText(IdExpandCollapse, QStringLiteral("<<"));
-        ApplyLayout(static_cast<int>(Layout::Full));
+        ApplyLayout(Layout::Full);
     }
 }
