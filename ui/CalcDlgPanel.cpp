@@ -25,7 +25,8 @@ void CCalcDlg::BuildPanel()
     m_labels.CreateLabels(LabelLeft, 0, ClientArea(), LabelWidth, PanelRowHeight, m_engine,
                           Qt::AlignRight);
     m_labels.ShowAll();
-    m_valueBoxes.CreateBoxes(BoxLeft, 0, ClientArea(), BoxWidth, PanelRowHeight, m_engine.m_variableCount, 0);
+    m_valueBoxes.CreateBoxes(BoxLeft, 0, ClientArea(), BoxWidth, PanelRowHeight, m_engine.m_variableCount,
+                             Qt::Alignment());
     const auto& labels = m_labels.Controls();
     const auto& boxes = m_valueBoxes.Controls();
     for (std::size_t row = 0; row < boxes.size() && row < labels.size(); ++row) {

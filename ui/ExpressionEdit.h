@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -167,7 +168,7 @@ private:
     qint64 m_doubleClickAt = -1;
     struct PanelKey {
         QSize size;
-        int state = 0;
+        QStyle::State state;
         qint64 palette = 0;
         const QStyle* style = nullptr;
         qreal ratio = 0;

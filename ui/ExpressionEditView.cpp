@@ -300,7 +300,7 @@ void CExpressionEdit::paintEvent(QPaintEvent*)
 void CExpressionEdit::DrawPanel(QPainter* painter, const QStyleOptionFrame& panel) const
 {
     const qreal ratio = devicePixelRatio();
-    const PanelKey key{panel.rect.size(), static_cast<int>(panel.state), palette().cacheKey(), style(), ratio};
+    const PanelKey key{panel.rect.size(), panel.state, palette().cacheKey(), style(), ratio};
     if (m_panel.isNull() || !(key == m_panelKey)) {
         m_panel = QPixmap(panel.rect.size() * ratio);
         m_panel.setDevicePixelRatio(ratio);

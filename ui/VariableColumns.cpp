@@ -307,7 +307,7 @@ template class CControlColumn<QLineEdit>;
 template class CControlColumn<QLabel>;
 
 int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count,
-                             int style)
+                             Qt::Alignment alignment)
 {
     StoreGeometry(left, top, width, rowHeight);
     WatchParent(parent);
@@ -328,7 +328,7 @@ int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int 
             box = valueBox;
         }
         box->setObjectName(PanelItemName(i));
-        box->setAlignment(Qt::Alignment(style) | Qt::AlignVCenter);
+        box->setAlignment(alignment | Qt::AlignVCenter);
         SetControlText(box, QStringLiteral("0"));
         PlaceRow(box, first + i);
         m_controls.push_back(box);
@@ -360,7 +360,7 @@ int CEditColumn::ReadValues(std::vector<double>& values) const
 }
 
 int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, int rowHeight,
-                                const CCalcEngine& engine, int style)
+                                const CCalcEngine& engine, Qt::Alignment alignment)
 {
     StoreGeometry(left, top, width, rowHeight);
     WatchParent(parent);
@@ -383,7 +383,7 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
             label->setAutoFillBackground(true);
         }
         label->setObjectName(PanelItemName(i));
-        label->setAlignment(Qt::Alignment(style) | Qt::AlignTop);
+        label->setAlignment(alignment | Qt::AlignTop);
         SetControlText(label, QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
                                   QStringLiteral(" = "));
         PlaceRow(label, first + i);

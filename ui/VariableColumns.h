@@ -57,10 +57,11 @@ private:
 extern template class CControlColumn<QLineEdit>;
 extern template class CControlColumn<QLabel>;
 
-// The style arguments are Qt::Alignment flags of the row's text.
+// The alignment arguments place each row's text across its control.
 class CEditColumn : public CControlColumn<QLineEdit> {
 public:
-    int CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count, int style);
+    int CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count,
+                    Qt::Alignment alignment);
     int GetTotalHeight() const;
     // -1 when there is no box; else the 1-based row of the first empty box, or 0.
     int ReadValues(std::vector<double>& values) const;
@@ -69,5 +70,5 @@ public:
 class CStaticColumn : public CControlColumn<QLabel> {
 public:
     int CreateLabels(int left, int top, QWidget* parent, int width, int rowHeight,
-                     const CCalcEngine& engine, int style);
+                     const CCalcEngine& engine, Qt::Alignment alignment);
 };
