@@ -36,22 +36,23 @@ TEST_P(CharacterCheck, ReportsTheFirstFault)
 INSTANTIATE_TEST_SUITE_P(
     Engine, CharacterCheck,
     ::testing::Values(
-        CheckRowData{"", 0, ""},
-        CheckRowData{"2 + 3", -2, "The 2th character,\" \" is invalidated!"},
-        CheckRowData{"a=1", -2, "The 2th character,\"=\" is invalidated!"},
-        CheckRowData{")a;", -3, "The 3th character,\";\" is invalidated!"},
-        CheckRowData{")(", 1, "There are some more right brackets!"},
-        CheckRowData{"(()", 2, "There are some more left brackets!"},
-        CheckRowData{"())(", 1, "There are some more right brackets!"},
-        CheckRowData{"[1]", -1, "The 1th character,\"[\" is invalidated!"},
-        CheckRowData{"{1}", -1, "The 1th character,\"{\" is invalidated!"},
-        CheckRowData{"1<2>_3\x01\xff", 11, "Variant cann't start with digital (1 in expression)!"},
-        CheckRowData{"(a'b", -3, "The 3th character,\"'\" is invalidated!"},
+        CheckRowData{.expression = "", .result = 0, .message = ""},
+        CheckRowData{.expression = "2 + 3", .result = -2, .message = "The 2th character,\" \" is invalidated!"},
+        CheckRowData{.expression = "a=1", .result = -2, .message = "The 2th character,\"=\" is invalidated!"},
+        CheckRowData{.expression = ")a;", .result = -3, .message = "The 3th character,\";\" is invalidated!"},
+        CheckRowData{.expression = ")(", .result = 1, .message = "There are some more right brackets!"},
+        CheckRowData{.expression = "(()", .result = 2, .message = "There are some more left brackets!"},
+        CheckRowData{.expression = "())(", .result = 1, .message = "There are some more right brackets!"},
+        CheckRowData{.expression = "[1]", .result = -1, .message = "The 1th character,\"[\" is invalidated!"},
+        CheckRowData{.expression = "{1}", .result = -1, .message = "The 1th character,\"{\" is invalidated!"},
+        CheckRowData{.expression = "1<2>_3\x01\xff", .result = 11,
+                     .message = "Variant cann't start with digital (1 in expression)!"},
+        CheckRowData{.expression = "(a'b", .result = -3, .message = "The 3th character,\"'\" is invalidated!"},
         // The second byte of a double-byte character is checked on its own: 0x5C is a backslash.
-        CheckRowData{"x\x81\x5C", -3, "The 3th character,\"\\\" is invalidated!"},
-        CheckRowData{"\xe5\x80\xbc+1", 0, ""},
-        CheckRowData{"a@b", -2, "The 2th character,\"@\" is invalidated!"},
-        CheckRowData{"a#b", -2, "The 2th character,\"#\" is invalidated!"}));
+        CheckRowData{.expression = "x\x81\x5C", .result = -3, .message = "The 3th character,\"\\\" is invalidated!"},
+        CheckRowData{.expression = "\xe5\x80\xbc+1", .result = 0, .message = ""},
+        CheckRowData{.expression = "a@b", .result = -2, .message = "The 2th character,\"@\" is invalidated!"},
+        CheckRowData{.expression = "a#b", .result = -2, .message = "The 2th character,\"#\" is invalidated!"}));
 
 // Every one of the 22 forbidden bytes is refused, and no other byte is.
 TEST(CharacterCheck, RefusesExactlyTheTwentyTwoBytes)

@@ -17,36 +17,44 @@ TEST_P(Evaluation, GivesResultAndStatus)
 INSTANTIATE_TEST_SUITE_P(
     Engine, Evaluation,
     ::testing::Values(
-        ExpressionRow{"2+3*4", 0, {}, "14"},
-        ExpressionRow{"(2+3)*4", 0, {}, "20"},
-        ExpressionRow{"2^3^2", 0, {}, "64", 0, 0, "Good!", "one priority applies left to right"},
-        ExpressionRow{"8/4/2", 0, {}, "1"},
-        ExpressionRow{"2-3-4", 0, {}, "-5"},
-        ExpressionRow{"1/3*3", 5, {}, "0.99999", 0, 0, "Good!", "1/3 is carried as 0.33333"},
-        ExpressionRow{"1/3*3", 10, {}, "0.9999999999"},
-        ExpressionRow{"1/3*3", 15, {}, "1", 0, 0, "Good!", "value 0.999999999999999, shown with 13 decimals"},
-        ExpressionRow{"1/1000000*1000000", 5, {}, "0"},
-        ExpressionRow{"0.000001*1000000", 5, {}, "1", 0, 0, "Good!", "literals are not rounded before use"},
-        ExpressionRow{"0.123456789", 5, {}, "0.12346"},
-        ExpressionRow{"x", 5, {0.123456789}, "0.12346"},
-        ExpressionRow{"-2^2", 0, {}, "-4"},
-        ExpressionRow{"-3+5", 0, {}, "2"},
-        ExpressionRow{"2*(-3)", 0, {}, "-6"},
-        ExpressionRow{"2+", 0, {}, "9999999", 12, 1, "Oprand less!"},
-        ExpressionRow{"+", 0, {}, "9999999", 12, 1, "Oprand is less!"},
-        ExpressionRow{"*", 0, {}, "9999999", 12, 1, "Oprand less!"},
-        ExpressionRow{"2*-3", 0, {}, "9999999", 12, 1, "Oprand less!"},
-        ExpressionRow{"sin", 0, {}, "9999999", 12, 1, "Oprand is less!"},
-        ExpressionRow{"3(4)", 0, {}, "9999999", 12, 1, "Oprand is less or more!"},
-        ExpressionRow{"1/0+2", 0, {}, "10000001", 9, 1, "Divisor is zero!"},
-        ExpressionRow{"2*x+3", 0, {10.0}, "23"},
-        ExpressionRow{"sincosx", 10, {1.0}, "0.6663667454", 0, 0, "Good!", "cos(sin(1))"},
-        ExpressionRow{"sin(cos(x))", 10, {1.0}, "0.5143952586", 0, 0, "Good!", "the sine of cos 1 as carried, 0.5403023059"},
-        ExpressionRow{"x+y", 0, {1.0, 2.0, 99.0}, "3", 0, 0, "Good!", "extra values are ignored"},
-        ExpressionRow{"1/0+sqrt(-1)", 0, {}, "19999998", 5, 1, "Negative has no square root!",
-                      "the last fault stays"},
-        ExpressionRow{"sqrt(-1)+1/x", 0, {0.0}, "19999998", 9, 0, "Divisor is zero!"},
-        ExpressionRow{"1/0+sin", 0, {}, "9999999", 12, 1, "Oprand is less!", "a missing operand ends at once"}));
+        ExpressionRow{.expression = "2+3*4", .result = "14"},
+        ExpressionRow{.expression = "(2+3)*4", .result = "20"},
+        ExpressionRow{.expression = "2^3^2", .result = "64", .note = "one priority applies left to right"},
+        ExpressionRow{.expression = "8/4/2", .result = "1"},
+        ExpressionRow{.expression = "2-3-4", .result = "-5"},
+        ExpressionRow{.expression = "1/3*3", .precision = 5, .result = "0.99999", .note = "1/3 is carried as 0.33333"},
+        ExpressionRow{.expression = "1/3*3", .precision = 10, .result = "0.9999999999"},
+        ExpressionRow{.expression = "1/3*3", .precision = 15, .result = "1",
+                      .note = "value 0.999999999999999, shown with 13 decimals"},
+        ExpressionRow{.expression = "1/1000000*1000000", .precision = 5, .result = "0"},
+        ExpressionRow{.expression = "0.000001*1000000", .precision = 5, .result = "1",
+                      .note = "literals are not rounded before use"},
+        ExpressionRow{.expression = "0.123456789", .precision = 5, .result = "0.12346"},
+        ExpressionRow{.expression = "x", .precision = 5, .values = {0.123456789}, .result = "0.12346"},
+        ExpressionRow{.expression = "-2^2", .result = "-4"},
+        ExpressionRow{.expression = "-3+5", .result = "2"},
+        ExpressionRow{.expression = "2*(-3)", .result = "-6"},
+        ExpressionRow{.expression = "2+", .result = "9999999", .code = 12, .flag = 1, .message = "Oprand less!"},
+        ExpressionRow{.expression = "+", .result = "9999999", .code = 12, .flag = 1, .message = "Oprand is less!"},
+        ExpressionRow{.expression = "*", .result = "9999999", .code = 12, .flag = 1, .message = "Oprand less!"},
+        ExpressionRow{.expression = "2*-3", .result = "9999999", .code = 12, .flag = 1, .message = "Oprand less!"},
+        ExpressionRow{.expression = "sin", .result = "9999999", .code = 12, .flag = 1, .message = "Oprand is less!"},
+        ExpressionRow{.expression = "3(4)", .result = "9999999", .code = 12, .flag = 1,
+                      .message = "Oprand is less or more!"},
+        ExpressionRow{.expression = "1/0+2", .result = "10000001", .code = 9, .flag = 1, .message = "Divisor is zero!"},
+        ExpressionRow{.expression = "2*x+3", .values = {10.0}, .result = "23"},
+        ExpressionRow{.expression = "sincosx", .precision = 10, .values = {1.0}, .result = "0.6663667454",
+                      .note = "cos(sin(1))"},
+        ExpressionRow{.expression = "sin(cos(x))", .precision = 10, .values = {1.0}, .result = "0.5143952586",
+                      .note = "the sine of cos 1 as carried, 0.5403023059"},
+        ExpressionRow{.expression = "x+y", .values = {1.0, 2.0, 99.0}, .result = "3",
+                      .note = "extra values are ignored"},
+        ExpressionRow{.expression = "1/0+sqrt(-1)", .result = "19999998", .code = 5, .flag = 1,
+                      .message = "Negative has no square root!", .note = "the last fault stays"},
+        ExpressionRow{.expression = "sqrt(-1)+1/x", .values = {0.0}, .result = "19999998", .code = 9,
+                      .message = "Divisor is zero!"},
+        ExpressionRow{.expression = "1/0+sin", .result = "9999999", .code = 12, .flag = 1,
+                      .message = "Oprand is less!", .note = "a missing operand ends at once"}));
 
 // The returned number is the last value text read back; only a lone operand comes back as is.
 TEST(Evaluation, ReturnsTheValueAsCarried)
@@ -54,17 +62,17 @@ TEST(Evaluation, ReturnsTheValueAsCarried)
     struct Case {
         const char* expression;
         int precision;
-        std::vector<double> values;
+        std::vector<double> values = {};
         double value;
     };
     const Case cases[] = {
-        {"1/3*3", 5, {}, 0.99999},
-        {"1/3*3", 10, {}, 0.9999999999},
-        {"1/3*3", 15, {}, 0.999999999999999},
-        {"0.123456789", 5, {}, 0.123456789},
-        {"x", 5, {0.123456789}, 0.12346},
-        {"1/0+2", 10, {}, 10000001.0},
-        {"2+", 10, {}, FailureValue},
+        {.expression = "1/3*3", .precision = 5, .value = 0.99999},
+        {.expression = "1/3*3", .precision = 10, .value = 0.9999999999},
+        {.expression = "1/3*3", .precision = 15, .value = 0.999999999999999},
+        {.expression = "0.123456789", .precision = 5, .value = 0.123456789},
+        {.expression = "x", .precision = 5, .values = {0.123456789}, .value = 0.12346},
+        {.expression = "1/0+2", .precision = 10, .value = 10000001.0},
+        {.expression = "2+", .precision = 10, .value = FailureValue},
     };
     for (const Case& c : cases) {
         CCalcEngine engine(c.expression);

@@ -14,7 +14,7 @@
 struct ExpressionRow {
     std::string expression;
     int precision = 0;
-    std::vector<double> values;
+    std::vector<double> values = {};
     std::string result;
     std::int32_t code = 0;
     std::int32_t flag = 0;

@@ -60,9 +60,9 @@ protected:
 struct ExpressionCase {
     const char* name;
     std::function<std::string()> text;
-    std::vector<double> values;
+    std::vector<double> values = {};
     std::int32_t code;
-    double value;  // checked when code is 0
+    double value = 0;  // checked when code is 0
 };
 
 void PrintTo(const ExpressionCase& row, std::ostream* out)
@@ -87,25 +87,32 @@ TEST_P(HostileExpression, AnswersWithTheExpectedValueOrStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, HostileExpression, ::testing::Values(
-    ExpressionCase{"TenMegabytesOfSums", [] { return Repeat("1+", TenMegabytes / 2) + "1"; }, {}, 0,
-        TenMegabytes / 2 + 1.0},
-    ExpressionCase{"TenMegabyteName", [] { return std::string(TenMegabytes, 'A'); }, {2.5}, 0, 2.5},
+    ExpressionCase{.name = "TenMegabytesOfSums", .text = [] { return Repeat("1+", TenMegabytes / 2) + "1"; },
+                   .code = 0, .value = TenMegabytes / 2 + 1.0},
+    ExpressionCase{.name = "TenMegabyteName", .text = [] { return std::string(TenMegabytes, 'A'); }, .values = {2.5},
+                   .code = 0, .value = 2.5},
     // Read as infinity, which is no result: an overflow.
-    ExpressionCase{"TenMegabyteNumber", [] { return std::string(TenMegabytes, '7'); }, {}, 3, 0},
+    ExpressionCase{.name = "TenMegabyteNumber", .text = [] { return std::string(TenMegabytes, '7'); }, .code = 3},
     // The position in the message and the code pass 65,535 and stay exact.
-    ExpressionCase{"ForbiddenByteAfterTenMegabytes", [] { return Repeat("1+", TenMegabytes / 2) + "1;"; }, {},
-        -static_cast<std::int32_t>(TenMegabytes + 2), 0},
-    ExpressionCase{"OperandFaultAfterTenMegabytes", [] { return Repeat("1+", TenMegabytes / 2) + "2x"; }, {}, 11, 0},
-    ExpressionCase{"MillionDeepNumber", [] { return Nested("1", MillionDeep); }, {}, 0, 1.0},
-    ExpressionCase{"MillionDeepSign", [] { return Nested("-4", MillionDeep); }, {}, 0, -4.0},
-    ExpressionCase{"MillionDeepVariable", [] { return Nested("x", MillionDeep); }, {3.0}, 0, 3.0},
-    ExpressionCase{"MillionDeepFunction", [] { return Nested("sqrt(x)", MillionDeep); }, {16.0}, 0, 4.0},
-    ExpressionCase{"MillionOpen", [] { return std::string(MillionDeep, '('); }, {}, 2, 0},
-    ExpressionCase{"MillionOpenOneShort", [] { return std::string(MillionDeep, '(') + std::string(MillionDeep - 1, ')'); },
-        {}, 2, 0},
-    ExpressionCase{"MillionCloseFirst", [] { return ")" + Nested("1", MillionDeep); }, {}, 1, 0},
-    ExpressionCase{"OnlyOperators", [] { return Repeat("+-*/^", 200'000); }, {}, 12, 0},
-    ExpressionCase{"OnlyWords", [] { return Repeat("sinmodpi", 100'000); }, {}, 12, 0}),
+    ExpressionCase{.name = "ForbiddenByteAfterTenMegabytes",
+                   .text = [] { return Repeat("1+", TenMegabytes / 2) + "1;"; },
+                   .code = -static_cast<std::int32_t>(TenMegabytes + 2)},
+    ExpressionCase{.name = "OperandFaultAfterTenMegabytes",
+                   .text = [] { return Repeat("1+", TenMegabytes / 2) + "2x"; }, .code = 11},
+    ExpressionCase{.name = "MillionDeepNumber", .text = [] { return Nested("1", MillionDeep); }, .code = 0,
+                   .value = 1.0},
+    ExpressionCase{.name = "MillionDeepSign", .text = [] { return Nested("-4", MillionDeep); }, .code = 0,
+                   .value = -4.0},
+    ExpressionCase{.name = "MillionDeepVariable", .text = [] { return Nested("x", MillionDeep); }, .values = {3.0},
+                   .code = 0, .value = 3.0},
+    ExpressionCase{.name = "MillionDeepFunction", .text = [] { return Nested("sqrt(x)", MillionDeep); },
+                   .values = {16.0}, .code = 0, .value = 4.0},
+    ExpressionCase{.name = "MillionOpen", .text = [] { return std::string(MillionDeep, '('); }, .code = 2},
+    ExpressionCase{.name = "MillionOpenOneShort",
+                   .text = [] { return std::string(MillionDeep, '(') + std::string(MillionDeep - 1, ')'); }, .code = 2},
+    ExpressionCase{.name = "MillionCloseFirst", .text = [] { return ")" + Nested("1", MillionDeep); }, .code = 1},
+    ExpressionCase{.name = "OnlyOperators", .text = [] { return Repeat("+-*/^", 200'000); }, .code = 12},
+    ExpressionCase{.name = "OnlyWords", .text = [] { return Repeat("sinmodpi", 100'000); }, .code = 12}),
     [](const ::testing::TestParamInfo<ExpressionCase>& row) { return std::string(row.param.name); });
 
 TEST_F(HostileInput, HundredThousandDistinctVariables)
@@ -204,14 +211,15 @@ TEST_P(ByteNames, KeepEveryByteOfTheName)
 
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(Engine, ByteNames, ::testing::Values(
-    ByteNameCase{"LoneContinuationByte", "\x80*2", {"\x80"}},
-    ByteNameCase{"TruncatedSequence", "\xC3+\xE4\xB8", {"\xC3", "\xE4\xB8"}},
-    ByteNameCase{"OverlongSlash", "\xC0\xAF*3", {"\xC0\xAF"}},
-    ByteNameCase{"EncodedSurrogate", "\xED\xA0\x80-1", {"\xED\xA0\x80"}},
-    ByteNameCase{"ByteOrderMarks", "\xFF\xFE+\xEF\xBB\xBFx", {"\xFF\xFE", "\xEF\xBB\xBFx"}},
-    ByteNameCase{"NulInsideAName", "a\0b*2"s, {"a\0b"s}},
-    ByteNameCase{"NulAloneAndLeading", "\0+\0x"s, {"\0"s, "\0x"s}},
-    ByteNameCase{"NulIsNotTheEnd", "2*x\0"s, {"x\0"s}}),
+    ByteNameCase{.name = "LoneContinuationByte", .text = "\x80*2", .variables = {"\x80"}},
+    ByteNameCase{.name = "TruncatedSequence", .text = "\xC3+\xE4\xB8", .variables = {"\xC3", "\xE4\xB8"}},
+    ByteNameCase{.name = "OverlongSlash", .text = "\xC0\xAF*3", .variables = {"\xC0\xAF"}},
+    ByteNameCase{.name = "EncodedSurrogate", .text = "\xED\xA0\x80-1", .variables = {"\xED\xA0\x80"}},
+    ByteNameCase{.name = "ByteOrderMarks", .text = "\xFF\xFE+\xEF\xBB\xBFx",
+                 .variables = {"\xFF\xFE", "\xEF\xBB\xBFx"}},
+    ByteNameCase{.name = "NulInsideAName", .text = "a\0b*2"s, .variables = {"a\0b"s}},
+    ByteNameCase{.name = "NulAloneAndLeading", .text = "\0+\0x"s, .variables = {"\0"s, "\0x"s}},
+    ByteNameCase{.name = "NulIsNotTheEnd", .text = "2*x\0"s, .variables = {"x\0"s}}),
     [](const ::testing::TestParamInfo<ByteNameCase>& row) { return std::string(row.param.name); });
 
 // Values as the window reads them from its value boxes, with the engine's own text-to-number
@@ -253,13 +261,22 @@ TEST_P(HostileValue, GivesAResultOrAStatusAndASubstitutedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, HostileValue, ::testing::Values(
-    ValueCase{"Overflow", "1e999"}, ValueCase{"NegativeOverflow", "-1e999"}, ValueCase{"Underflow", "1e-999"},
-    ValueCase{"NaN", "nan"}, ValueCase{"NegativeNaN", "-nan"}, ValueCase{"Infinity", "inf"},
-    ValueCase{"NegativeZero", "-0"}, ValueCase{"FourHundredDigits", "1" + std::string(399, '0')},
-    ValueCase{"ThreeHundredDigits", std::string(300, '9')}, ValueCase{"NegativeThreeHundredDigits", "-" + std::string(300, '9')},
-    ValueCase{"FourHundredDecimals", "0." + std::string(399, '3')}, ValueCase{"Denormal", "4.9e-324"},
-    ValueCase{"LargestDouble", "1.7976931348623157e308"}, ValueCase{"HexFloat", "0x1p1023"},
-    ValueCase{"PastInt32", "2147483648.5"}, ValueCase{"BelowInt32", "-2147483649"}),
+    ValueCase{.name = "Overflow", .box = "1e999"},
+    ValueCase{.name = "NegativeOverflow", .box = "-1e999"},
+    ValueCase{.name = "Underflow", .box = "1e-999"},
+    ValueCase{.name = "NaN", .box = "nan"},
+    ValueCase{.name = "NegativeNaN", .box = "-nan"},
+    ValueCase{.name = "Infinity", .box = "inf"},
+    ValueCase{.name = "NegativeZero", .box = "-0"},
+    ValueCase{.name = "FourHundredDigits", .box = "1" + std::string(399, '0')},
+    ValueCase{.name = "ThreeHundredDigits", .box = std::string(300, '9')},
+    ValueCase{.name = "NegativeThreeHundredDigits", .box = "-" + std::string(300, '9')},
+    ValueCase{.name = "FourHundredDecimals", .box = "0." + std::string(399, '3')},
+    ValueCase{.name = "Denormal", .box = "4.9e-324"},
+    ValueCase{.name = "LargestDouble", .box = "1.7976931348623157e308"},
+    ValueCase{.name = "HexFloat", .box = "0x1p1023"},
+    ValueCase{.name = "PastInt32", .box = "2147483648.5"},
+    ValueCase{.name = "BelowInt32", .box = "-2147483649"}),
     [](const ::testing::TestParamInfo<ValueCase>& row) { return std::string(row.param.name); });
 
 TEST_F(HostileInput, ValueTextsReadTheWayAtofDoes)

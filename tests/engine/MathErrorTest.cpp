@@ -46,13 +46,15 @@ TEST_P(MathErrorHookKinds, SetCodeTextAndSubstitute)
     MathErrorCode = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, MathErrorHookKinds,
-                         ::testing::Values(HookRow{1, "Argument domain error.", 9999999.0},
-                                           HookRow{2, "Argument singularity.", 9999999.0},
-                                           HookRow{3, "Overflow range error.", 9999999.0},
-                                           HookRow{4, "Underflow range error.", 0.0},
-                                           HookRow{5, "Total loss of precision.", 0.0},
-                                           HookRow{6, "Partial loss of precision.", 0.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Engine, MathErrorHookKinds,
+    ::testing::Values(
+        HookRow{.type = 1, .message = "Argument domain error.", .substitute = 9999999.0},
+        HookRow{.type = 2, .message = "Argument singularity.", .substitute = 9999999.0},
+        HookRow{.type = 3, .message = "Overflow range error.", .substitute = 9999999.0},
+        HookRow{.type = 4, .message = "Underflow range error.", .substitute = 0.0},
+        HookRow{.type = 5, .message = "Total loss of precision.", .substitute = 0.0},
+        HookRow{.type = 6, .message = "Partial loss of precision.", .substitute = 0.0}));
 
 TEST(MathErrorHook, LaterErrorOverwritesAndUnknownKindIsIgnored)
 {
@@ -74,7 +76,7 @@ struct CheckedRow {
     std::string call;
     std::function<double()> function;
     int code;
-    std::string text;
+    std::string text = {};  // checked when code is not 0
     double result;
 };
 
@@ -106,24 +108,37 @@ const double Inf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Engine, CheckedCalls,
     ::testing::Values(
-        CheckedRow{"pow(2,10)", [] { return CheckedPow(2, 10); }, 0, "", 1024.0},
-        CheckedRow{"pow(-8,1/3)", [] { return CheckedPow(-8, 1.0 / 3); }, 1, "power function exception.Argument domain error.", 9999999.0},
-        CheckedRow{"pow(0,-1)", [] { return CheckedPow(0, -1); }, 2, "power function exception.Argument singularity.", 9999999.0},
-        CheckedRow{"pow(-0,-3)", [] { return CheckedPow(-0.0, -3); }, 2, "power function exception.Argument singularity.", 9999999.0},
-        CheckedRow{"pow(10,400)", [] { return CheckedPow(10, 400); }, 3, "power function exception.Overflow range error.", 9999999.0},
-        CheckedRow{"pow(-10,401)", [] { return CheckedPow(-10, 401); }, 3, "power function exception.Overflow range error.", 9999999.0},
-        CheckedRow{"pow(10,-400)", [] { return CheckedPow(10, -400); }, 4, "power function exception.Underflow range error.", 0.0},
+        CheckedRow{.call = "pow(2,10)", .function = [] { return CheckedPow(2, 10); }, .code = 0, .result = 1024.0},
+        CheckedRow{.call = "pow(-8,1/3)", .function = [] { return CheckedPow(-8, 1.0 / 3); }, .code = 1,
+                   .text = "power function exception.Argument domain error.", .result = 9999999.0},
+        CheckedRow{.call = "pow(0,-1)", .function = [] { return CheckedPow(0, -1); }, .code = 2,
+                   .text = "power function exception.Argument singularity.", .result = 9999999.0},
+        CheckedRow{.call = "pow(-0,-3)", .function = [] { return CheckedPow(-0.0, -3); }, .code = 2,
+                   .text = "power function exception.Argument singularity.", .result = 9999999.0},
+        CheckedRow{.call = "pow(10,400)", .function = [] { return CheckedPow(10, 400); }, .code = 3,
+                   .text = "power function exception.Overflow range error.", .result = 9999999.0},
+        CheckedRow{.call = "pow(-10,401)", .function = [] { return CheckedPow(-10, 401); }, .code = 3,
+                   .text = "power function exception.Overflow range error.", .result = 9999999.0},
+        CheckedRow{.call = "pow(10,-400)", .function = [] { return CheckedPow(10, -400); }, .code = 4,
+                   .text = "power function exception.Underflow range error.", .result = 0.0},
         // A non-finite argument raises no flag, but its non-finite result is refused all the same.
-        CheckedRow{"pow(nan,2)", [] { return CheckedPow(Nan, 2); }, 1, "power function exception.Argument domain error.", 9999999.0},
-        CheckedRow{"pow(inf,2)", [] { return CheckedPow(Inf, 2); }, 3, "power function exception.Overflow range error.", 9999999.0},
-        CheckedRow{"pow(inf,-1)", [] { return CheckedPow(Inf, -1); }, 0, "", 0.0},
-        CheckedRow{"asin(0.5)", [] { return CheckedAsin(0.5); }, 0, "", std::asin(0.5)},
-        CheckedRow{"asin(2)", [] { return CheckedAsin(2); }, 1, "arcsine function exception.Argument domain error.", 9999999.0},
-        CheckedRow{"acos(-1.5)", [] { return CheckedAcos(-1.5); }, 1, "arccosine function exception.Argument domain error.", 9999999.0},
-        CheckedRow{"asin(nan)", [] { return CheckedAsin(Nan); }, 1, "arcsine function exception.Argument domain error.", 9999999.0},
-        CheckedRow{"acos(1)", [] { return CheckedAcos(1); }, 0, "", 0.0},
-        CheckedRow{"tan(1)", [] { return CheckedTan(1); }, 0, "", std::tan(1.0)},
-        CheckedRow{"tan(inf)", [] { return CheckedTan(Inf); }, 1, "tangent function exception.Argument domain error.", 9999999.0}));
+        CheckedRow{.call = "pow(nan,2)", .function = [] { return CheckedPow(Nan, 2); }, .code = 1,
+                   .text = "power function exception.Argument domain error.", .result = 9999999.0},
+        CheckedRow{.call = "pow(inf,2)", .function = [] { return CheckedPow(Inf, 2); }, .code = 3,
+                   .text = "power function exception.Overflow range error.", .result = 9999999.0},
+        CheckedRow{.call = "pow(inf,-1)", .function = [] { return CheckedPow(Inf, -1); }, .code = 0, .result = 0.0},
+        CheckedRow{.call = "asin(0.5)", .function = [] { return CheckedAsin(0.5); }, .code = 0,
+                   .result = std::asin(0.5)},
+        CheckedRow{.call = "asin(2)", .function = [] { return CheckedAsin(2); }, .code = 1,
+                   .text = "arcsine function exception.Argument domain error.", .result = 9999999.0},
+        CheckedRow{.call = "acos(-1.5)", .function = [] { return CheckedAcos(-1.5); }, .code = 1,
+                   .text = "arccosine function exception.Argument domain error.", .result = 9999999.0},
+        CheckedRow{.call = "asin(nan)", .function = [] { return CheckedAsin(Nan); }, .code = 1,
+                   .text = "arcsine function exception.Argument domain error.", .result = 9999999.0},
+        CheckedRow{.call = "acos(1)", .function = [] { return CheckedAcos(1); }, .code = 0, .result = 0.0},
+        CheckedRow{.call = "tan(1)", .function = [] { return CheckedTan(1); }, .code = 0, .result = std::tan(1.0)},
+        CheckedRow{.call = "tan(inf)", .function = [] { return CheckedTan(Inf); }, .code = 1,
+                   .text = "tangent function exception.Argument domain error.", .result = 9999999.0}));
 
 // Flags raised before the call must not be taken for the call's own report.
 TEST(CheckedCalls, EarlierFlagsDoNotLeakIn)

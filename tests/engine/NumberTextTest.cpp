@@ -168,22 +168,30 @@ TEST_P(ResultText, ShowsAtMostThirteenDecimals)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, ResultText,
-    ::testing::Values(ResultRow{4, 5, "4.00000", "4"}, ResultRow{0.5, 10, "0.5000000000", "0.5"},
-                      ResultRow{-2.25, 5, "-2.25000", "-2.25"}, ResultRow{0, 15, "0.000000000000000", "0"},
-                      ResultRow{2.0 / 3, 5, "0.66667", "0.66667"},
-                      ResultRow{2.0 / 3, 15, "0.666666666666667", "0.6666666666667"},
-                      ResultRow{3.14159265358979, 15, "3.141592653589790", "3.1415926535898"},
-                      ResultRow{0.00000000000001, 15, "0.000000000000010", "0"},
-                      ResultRow{-0.00000000000001, 15, "-0.000000000000010", "0"},
-                      ResultRow{-0.00000000000005, 15, "-0.000000000000050", "-0.0000000000001"},
-                      ResultRow{-0.0, 10, "-0.0000000000", "0"},
-                      ResultRow{9353.8595465419, 10, "9353.8595465419", "9353.8595465419"},
-                      ResultRow{0.99999999999999, 15, "0.999999999999990", "1"},
-                      ResultRow{-9.99999999999999, 15, "-9.999999999999989", "-10"},
-                      ResultRow{123456789012345678.0, 5, "123456789012345680.00000", "123456789012346000"},
-                      ResultRow{1e20, 5, "100000000000000000000.00000", "100000000000000000000"},
-                      ResultRow{9999999, 10, "9999999.0000000000", "9999999"},
-                      ResultRow{0.1 + 0.2, 15, "0.300000000000000", "0.3"}));
+    ::testing::Values(
+        ResultRow{.value = 4, .precision = 5, .valueText = "4.00000", .resultText = "4"},
+        ResultRow{.value = 0.5, .precision = 10, .valueText = "0.5000000000", .resultText = "0.5"},
+        ResultRow{.value = -2.25, .precision = 5, .valueText = "-2.25000", .resultText = "-2.25"},
+        ResultRow{.value = 0, .precision = 15, .valueText = "0.000000000000000", .resultText = "0"},
+        ResultRow{.value = 2.0 / 3, .precision = 5, .valueText = "0.66667", .resultText = "0.66667"},
+        ResultRow{.value = 2.0 / 3, .precision = 15, .valueText = "0.666666666666667", .resultText = "0.6666666666667"},
+        ResultRow{.value = 3.14159265358979, .precision = 15, .valueText = "3.141592653589790",
+                  .resultText = "3.1415926535898"},
+        ResultRow{.value = 0.00000000000001, .precision = 15, .valueText = "0.000000000000010", .resultText = "0"},
+        ResultRow{.value = -0.00000000000001, .precision = 15, .valueText = "-0.000000000000010", .resultText = "0"},
+        ResultRow{.value = -0.00000000000005, .precision = 15, .valueText = "-0.000000000000050",
+                  .resultText = "-0.0000000000001"},
+        ResultRow{.value = -0.0, .precision = 10, .valueText = "-0.0000000000", .resultText = "0"},
+        ResultRow{.value = 9353.8595465419, .precision = 10, .valueText = "9353.8595465419",
+                  .resultText = "9353.8595465419"},
+        ResultRow{.value = 0.99999999999999, .precision = 15, .valueText = "0.999999999999990", .resultText = "1"},
+        ResultRow{.value = -9.99999999999999, .precision = 15, .valueText = "-9.999999999999989", .resultText = "-10"},
+        ResultRow{.value = 123456789012345678.0, .precision = 5, .valueText = "123456789012345680.00000",
+                  .resultText = "123456789012346000"},
+        ResultRow{.value = 1e20, .precision = 5, .valueText = "100000000000000000000.00000",
+                  .resultText = "100000000000000000000"},
+        ResultRow{.value = 9999999, .precision = 10, .valueText = "9999999.0000000000", .resultText = "9999999"},
+        ResultRow{.value = 0.1 + 0.2, .precision = 15, .valueText = "0.300000000000000", .resultText = "0.3"}));
 
 // Any number of at most 15 significant digits and 13 decimals shows exactly as written.
 TEST(ResultText, ShortDecimalsShowWithoutBinaryNoise)

@@ -22,9 +22,9 @@ struct OperandRow {
 
 struct ScanRow {
     std::string expression;
-    std::vector<OperatorRow> operators;
-    std::vector<OperandRow> operands;
-    std::vector<std::string> variables;
+    std::vector<OperatorRow> operators = {};
+    std::vector<OperandRow> operands = {};
+    std::vector<std::string> variables = {};
 };
 
 void PrintTo(const ScanRow& row, std::ostream* out)
@@ -67,28 +67,41 @@ TEST_P(Scans, SplitTheExpression)
 INSTANTIATE_TEST_SUITE_P(
     Engine, Scans,
     ::testing::Values(
-        ScanRow{"(2/3)round2", {{"/", 7, 1, 2}, {"round", 3, 1, 5}}, {{"2", 1, 1}, {"3", 1, 3}, {"2", 1, 10}}, {}},
-        ScanRow{"-3+4", {{"-", 0, 0, 0}, {"+", 0, 1, 2}}, {{"3", 1, 1}, {"4", 1, 3}}, {}},
-        ScanRow{"(-2)", {{"-", 6, 0, 1}}, {{"2", 1, 2}}, {}},
-        ScanRow{"2*-3", {{"*", 1, 1, 1}, {"-", 0, 1, 2}}, {{"2", 1, 0}, {"3", 1, 3}}, {}},
-        ScanRow{"2*(3+4)^2", {{"*", 1, 1, 1}, {"+", 6, 1, 4}, {"^", 2, 1, 7}}, {{"2", 1, 0}, {"3", 1, 3}, {"4", 1, 5}, {"2", 1, 8}}, {}},
-        ScanRow{"pi(5)", {{"pi", 3, 0, 0}}, {{"5", 1, 3}}, {}},
-        ScanRow{"5nn(2+1)", {{"nn", 3, 1, 1}, {"+", 6, 1, 5}}, {{"5", 1, 0}, {"2", 1, 4}, {"1", 1, 6}}, {}},
-        ScanRow{"e1", {{"e", 3, 0, 0}}, {{"1", 1, 1}}, {}},
-        ScanRow{"sine", {{"sin", 3, 0, 0}, {"e", 3, 0, 3}}, {}, {}},
-        ScanRow{"mo", {}, {{"mo", 0, 0}}, {"mo"}},
-        ScanRow{"Sin(x)", {}, {{"Sin", 0, 0}, {"x", 0, 4}}, {"Sin", "x"}},
-        ScanRow{"logE1", {{"log", 3, 0, 0}}, {{"E1", 0, 3}}, {"E1"}},
-        ScanRow{"asin(x)+cosin", {{"asin", 3, 0, 0}, {"+", 0, 1, 7}, {"cos", 3, 0, 8}}, {{"x", 0, 5}, {"in", 0, 11}}, {"x", "in"}},
-        ScanRow{"speed", {{"e", 3, 0, 2}, {"e", 3, 0, 3}}, {{"sp", 0, 0}, {"d", 0, 4}}, {"sp", "d"}},
-        ScanRow{"1e5", {{"e", 3, 0, 1}}, {{"1", 1, 0}, {"5", 1, 2}}, {}},
-        ScanRow{"sincosx", {{"sin", 3, 0, 0}, {"cos", 3, 0, 3}}, {{"x", 0, 6}}, {"x"}},
-        ScanRow{"2*3max4", {{"*", 1, 1, 1}, {"max", 3, 1, 3}}, {{"2", 1, 0}, {"3", 1, 2}, {"4", 1, 6}}, {}},
-        ScanRow{".5+.+5.", {{"+", 0, 1, 2}, {"+", 0, 1, 4}}, {{".5", 0, 0}, {".", 0, 3}, {"5.", 1, 5}}, {".5", "."}},
-        ScanRow{"a1b2*x_1", {{"*", 1, 1, 4}}, {{"a1b2", 0, 0}, {"x_1", 0, 5}}, {"a1b2", "x_1"}},
-        ScanRow{"x(y)", {}, {{"x", 0, 0}, {"y", 0, 2}}, {"x", "y"}},
-        ScanRow{"\xe5\x80\xbc+\xe5\x80\xbc", {{"+", 0, 1, 3}}, {{"\xe5\x80\xbc", 0, 0}, {"\xe5\x80\xbc", 0, 4}}, {"\xe5\x80\xbc"}},
-        ScanRow{"((1))", {}, {{"1", 1, 2}}, {}}));
+        ScanRow{.expression = "(2/3)round2", .operators = {{"/", 7, 1, 2}, {"round", 3, 1, 5}},
+                .operands = {{"2", 1, 1}, {"3", 1, 3}, {"2", 1, 10}}},
+        ScanRow{.expression = "-3+4", .operators = {{"-", 0, 0, 0}, {"+", 0, 1, 2}},
+                .operands = {{"3", 1, 1}, {"4", 1, 3}}},
+        ScanRow{.expression = "(-2)", .operators = {{"-", 6, 0, 1}}, .operands = {{"2", 1, 2}}},
+        ScanRow{.expression = "2*-3", .operators = {{"*", 1, 1, 1}, {"-", 0, 1, 2}},
+                .operands = {{"2", 1, 0}, {"3", 1, 3}}},
+        ScanRow{.expression = "2*(3+4)^2", .operators = {{"*", 1, 1, 1}, {"+", 6, 1, 4}, {"^", 2, 1, 7}},
+                .operands = {{"2", 1, 0}, {"3", 1, 3}, {"4", 1, 5}, {"2", 1, 8}}},
+        ScanRow{.expression = "pi(5)", .operators = {{"pi", 3, 0, 0}}, .operands = {{"5", 1, 3}}},
+        ScanRow{.expression = "5nn(2+1)", .operators = {{"nn", 3, 1, 1}, {"+", 6, 1, 5}},
+                .operands = {{"5", 1, 0}, {"2", 1, 4}, {"1", 1, 6}}},
+        ScanRow{.expression = "e1", .operators = {{"e", 3, 0, 0}}, .operands = {{"1", 1, 1}}},
+        ScanRow{.expression = "sine", .operators = {{"sin", 3, 0, 0}, {"e", 3, 0, 3}}},
+        ScanRow{.expression = "mo", .operands = {{"mo", 0, 0}}, .variables = {"mo"}},
+        ScanRow{.expression = "Sin(x)", .operands = {{"Sin", 0, 0}, {"x", 0, 4}}, .variables = {"Sin", "x"}},
+        ScanRow{.expression = "logE1", .operators = {{"log", 3, 0, 0}}, .operands = {{"E1", 0, 3}},
+                .variables = {"E1"}},
+        ScanRow{.expression = "asin(x)+cosin", .operators = {{"asin", 3, 0, 0}, {"+", 0, 1, 7}, {"cos", 3, 0, 8}},
+                .operands = {{"x", 0, 5}, {"in", 0, 11}}, .variables = {"x", "in"}},
+        ScanRow{.expression = "speed", .operators = {{"e", 3, 0, 2}, {"e", 3, 0, 3}},
+                .operands = {{"sp", 0, 0}, {"d", 0, 4}}, .variables = {"sp", "d"}},
+        ScanRow{.expression = "1e5", .operators = {{"e", 3, 0, 1}}, .operands = {{"1", 1, 0}, {"5", 1, 2}}},
+        ScanRow{.expression = "sincosx", .operators = {{"sin", 3, 0, 0}, {"cos", 3, 0, 3}}, .operands = {{"x", 0, 6}},
+                .variables = {"x"}},
+        ScanRow{.expression = "2*3max4", .operators = {{"*", 1, 1, 1}, {"max", 3, 1, 3}},
+                .operands = {{"2", 1, 0}, {"3", 1, 2}, {"4", 1, 6}}},
+        ScanRow{.expression = ".5+.+5.", .operators = {{"+", 0, 1, 2}, {"+", 0, 1, 4}},
+                .operands = {{".5", 0, 0}, {".", 0, 3}, {"5.", 1, 5}}, .variables = {".5", "."}},
+        ScanRow{.expression = "a1b2*x_1", .operators = {{"*", 1, 1, 4}}, .operands = {{"a1b2", 0, 0}, {"x_1", 0, 5}},
+                .variables = {"a1b2", "x_1"}},
+        ScanRow{.expression = "x(y)", .operands = {{"x", 0, 0}, {"y", 0, 2}}, .variables = {"x", "y"}},
+        ScanRow{.expression = "\xe5\x80\xbc+\xe5\x80\xbc", .operators = {{"+", 0, 1, 3}},
+                .operands = {{"\xe5\x80\xbc", 0, 0}, {"\xe5\x80\xbc", 0, 4}}, .variables = {"\xe5\x80\xbc"}},
+        ScanRow{.expression = "((1))", .operands = {{"1", 1, 2}}}));
 
 TEST(Scans, OperatorScanMarksWhatItConsumed)
 {
@@ -132,13 +145,14 @@ const std::string TwoPoints = "There are more than one point continuously!";
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, OperandFaults,
-    ::testing::Values(OperandFaultRow{"2x", "Variant cann't start with digital (1 in expression)!"},
-                      OperandFaultRow{"3+2x", "Variant cann't start with digital (3 in expression)!"},
-                      OperandFaultRow{"1.5x", "Variant cann't start with digital (1 in expression)!"},
-                      OperandFaultRow{"x+1x.5.", "Variant cann't start with digital (3 in expression)!"},
-                      OperandFaultRow{"1.2.3", TwoPoints},
-                      OperandFaultRow{"a.b.c", TwoPoints},
-                      OperandFaultRow{"y+1..x", TwoPoints},
-                      OperandFaultRow{"\xe5\x80.\xbc.", TwoPoints}));
+    ::testing::Values(
+        OperandFaultRow{.expression = "2x", .message = "Variant cann't start with digital (1 in expression)!"},
+        OperandFaultRow{.expression = "3+2x", .message = "Variant cann't start with digital (3 in expression)!"},
+        OperandFaultRow{.expression = "1.5x", .message = "Variant cann't start with digital (1 in expression)!"},
+        OperandFaultRow{.expression = "x+1x.5.", .message = "Variant cann't start with digital (3 in expression)!"},
+        OperandFaultRow{.expression = "1.2.3", .message = TwoPoints},
+        OperandFaultRow{.expression = "a.b.c", .message = TwoPoints},
+        OperandFaultRow{.expression = "y+1..x", .message = TwoPoints},
+        OperandFaultRow{.expression = "\xe5\x80.\xbc.", .message = TwoPoints}));
 
 } // namespace
