@@ -244,8 +244,7 @@ void CCalcDlg::ConnectMessageMap()
             OnSysCommand(action->data().toInt());
         }
     });
-    // The dialog paints as every QDialog does: a minimised window shows nothing of it, so there
-    // is no paint handler. OnQueryDragIcon answers whoever asks for the icon.
+    // paintEvent hands each paint to OnPaint; OnQueryDragIcon answers whoever asks for the icon.
     connect(button(IdGrabVariableNames), &QAbstractButton::clicked, this, &CCalcDlg::OnGrabVariableNames);
     connect(button(IdCompute), &QAbstractButton::clicked, this, &CCalcDlg::OnComputeVariables);
     connect(m_editExpression, &CExpressionEdit::textChanged, this, &CCalcDlg::OnExpressionChanged);
@@ -359,6 +358,13 @@ void CCalcDlg::OnSysCommand(int commandId)
     default:
         break;
     }
+}
+
+void CCalcDlg::OnPaint(QPaintEvent* event)
+{
+    // A minimised window is the window manager's to draw (its icon comes from the window icon),
+    // so a paint that reaches the dialog is always the normal one.
+    QDialog::paintEvent(event);
 }
 
 void CCalcDlg::OnLButtonDown(const QPoint& point)

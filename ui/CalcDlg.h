@@ -1,5 +1,5 @@
 // The main dialog. Its handlers are split over files by concern:
-//   CalcDlg.cpp         construction, controls, message map, OnInitDialog, system menu, mouse
+//   CalcDlg.cpp         construction, controls, message map, OnInitDialog, system menu, paint, mouse
 //   CalcDlgAutoCalc.cpp OnExpressionChanged, OnGrabVariableNames, OnStepErrors, OnAutoCalcOff, OnPrecision*
 //   CalcDlgPanel.cpp    BuildPanel, OnComputeVariables, OnPanelUp, OnPanelDown, OnClearVariables
 //   CalcDlgLayout.cpp   OnExpandCollapse, OnCompactMode
@@ -46,6 +46,7 @@ public:
 
     // Handlers, as the message map connects them.
     void OnSysCommand(int commandId);
+    void OnPaint(QPaintEvent* event);
     QIcon OnQueryDragIcon() const { return m_hIcon; }
     void OnGrabVariableNames();
     void OnComputeVariables();
@@ -81,6 +82,7 @@ protected:
     void OnOK();
     void OnCancel();
 
+    void paintEvent(QPaintEvent* event) override { OnPaint(event); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
