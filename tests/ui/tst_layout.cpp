@@ -60,7 +60,7 @@ void TestLayout::cleanup()
 void TestLayout::layouts_data()
 {
     QTest::addColumn<int>("skinIndex");
-    QTest::addColumn<QString>("skin");  // empty: the platform's plain frame
+    QTest::addColumn<QString>("skin");  // empty: no skin, the window manager's frame
     QTest::addColumn<QSize>("full");
     QTest::addColumn<QSize>("narrow");
     QTest::addColumn<QSize>("compact");

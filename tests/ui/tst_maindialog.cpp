@@ -179,7 +179,7 @@ void MainDialogTest::initialState()
     CCalcDlg& d = *m_dialog;
     QCOMPARE(d.windowTitle(), QStringLiteral("Numora"));
     QCOMPARE(d.ClientArea()->size(), QSize(542, 266));
-    QCOMPARE(d.size(), QSize(542, 266));  // the platform's plain frame lies outside
+    QCOMPARE(d.size(), QSize(542, 266));  // the window manager's frame lies outside
     QCOMPARE(PrecisionDigits, 10);
     QCOMPARE(d.PageOffset(), 0);
     QCOMPARE(QApplication::focusWidget(), d.GetDlgItem(1024));

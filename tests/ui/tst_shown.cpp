@@ -38,8 +38,8 @@ int SongWidth(const QString& text, int em)
     return width;
 }
 
-// Whether 宋体 at `em` pixels shows the whole caption in a control of the platform the dialog
-// was made for: a check box keeps 13 pixels for its box and half a digit before its text, a
+// Whether 宋体 at `em` pixels shows the whole caption in a control of the dialog's classic
+// proportions: a check box keeps 13 pixels for its box and half a digit before its text, a
 // push button two pixels of edge on each side; a static text wraps between characters, one em
 // a line.
 bool FitsInSong(ControlKind kind, const QString& text, QSize size, int em)
