@@ -20,10 +20,14 @@ def load(folder, name):
             run = "/".join(p for p in b.get("run_name", b["name"]).split("/") if ":" not in p)
             if b.get("error_occurred"):
                 results[run] = {"error": b.get("error_message", "failed")}
-            elif b.get("aggregate_name", "min") == "min":
-                entry = {"ns": b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]}
+            elif b.get("aggregate_name", "min") in ("min", "median", "max"):
+                entry = results.setdefault(run, {})
+                ns = b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]
+                entry["ns" if b.get("aggregate_name", "min") == "min" else b["aggregate_name"] + "_ns"] = ns
                 entry.update({k: v for k, v in b.items() if k in ("operators", "keystrokes")})
-                results[run] = entry
+    for entry in results.values():
+        if "ns" not in entry and "median_ns" in entry:
+            entry["ns"] = entry["median_ns"]
     return results
 
 
@@ -81,16 +85,36 @@ def main(folder):
             rows[-1] = rows[-1][:5] + ("",)  # the instructions decide; the time is shown beside them
 
     b2 = load(folder, "scaling") or {}
+    b2.update(load(folder, "large") or {})
+    chain_counts = {}
+    path = os.path.join(folder, "chain-instructions.txt")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                decimals, operators, total = line.split()
+                chain_counts[(int(decimals), int(operators))] = int(total.replace(",", "")) / int(operators)
     for decimals in (5, 10, 15):
         small = b2.get(f"B2/large values {decimals} decimals/10000/{decimals}")
         large = b2.get(f"B2/large values {decimals} decimals/1000000/{decimals}")
         name = f"B2 large values, {decimals} decimals: per operator, 10^6 vs 10^4"
         if not small or not large or "error" in small or "error" in large:
             row(name, (large or small or {}).get("error", "not measured"), "", "", "<= 1.2", False)
-            continue
-        ratio = (large["ns"] / large["operators"]) / (small["ns"] / small["operators"])
-        row(name, show_time(large["ns"] / large["operators"]),
-            f"at 10^4: {show_time(small['ns'] / small['operators'])}", f"{ratio:.3f}", "<= 1.2", ratio <= 1.2)
+        else:
+            # The fastest repetitions decide; the medians' ratio and each size's spread (slowest
+            # over fastest) show how far the machine's noise reached.
+            per = lambda r, key="ns": r.get(key, r["ns"]) / r["operators"]
+            ratio = per(large) / per(small)
+            median = per(large, "median_ns") / per(small, "median_ns")
+            spread = lambda r: f"{100 * (r.get('max_ns', r['ns']) / r['ns'] - 1):.0f}%"
+            row(name, show_time(per(large)),
+                f"at 10^4: {show_time(per(small))}; medians {median:.3f}; spread {spread(small)} / {spread(large)}",
+                f"{ratio:.3f}", "<= 1.2", ratio <= 1.2)
+        small, large = chain_counts.get((decimals, 10000)), chain_counts.get((decimals, 1000000))
+        name = f"B2 large values, {decimals} decimals: instructions per operator, 10^6 vs 10^4"
+        if small is None or large is None:
+            row(name, "not counted", "", "", "<= 1.2", False)
+        else:
+            row(name, f"{large:.1f}", f"at 10^4: {small:.1f}", f"{large / small:.3f}", "<= 1.2", large / small <= 1.2)
     small, large = b2.get("B2/depth/1000"), b2.get("B2/depth/1000000")
     if small and large and "error" not in small and "error" not in large:
         ratio = (large["ns"] / large["operators"]) / (small["ns"] / small["operators"])
@@ -173,7 +197,8 @@ def main(folder):
     print("  ".join("-" * w for w in widths))
     for r in rows:
         print(line(r))
-    print("B1-B3 times: the fastest of the repetitions; B1 instructions: callgrind, per parse and evaluation;")
+    print("B1-B3 times: the fastest of the repetitions (the large-value chains' interleaved at random);")
+    print("B1 and B2 instructions: callgrind, per parse and evaluation;")
     print("B4: the median of the start-ups. Everything built with -O2, as Debian builds the peers.")
 
 

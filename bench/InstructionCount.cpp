@@ -3,11 +3,14 @@
 //   numora-bench-instructions EVALUATOR CASE-INDEX REPEATS
 // EVALUATOR is numora, floor, fparser or muparser. Prints the value of the last run.
 //   numora-bench-instructions --count      prints the number of cases
+//   numora-bench-instructions chain DECIMALS OPERATORS
+// runs Numora once on the large-value chain of OPERATORS operators at DECIMALS decimals.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "BenchExpressions.h"
+#include "CalcEngine.h"
 #include "PeerEvaluators.h"
 
 namespace {
@@ -38,10 +41,33 @@ int Count(const FloorCase& c, long repeats)
     return 0;
 }
 
+// The large-value chain as its benchmark runs it, after one run that sizes the buffers.
+struct ChainRun {
+    ChainRun(std::size_t operators, std::int32_t decimals) : text(LargeValueChain(operators)), precision(decimals) {}
+    double Run()
+    {
+        engine.SetExpression(text);
+        return engine.Evaluate({}, precision);
+    }
+    std::string text;
+    std::int32_t precision;
+    CCalcEngine engine;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "chain") {
+        ChainRun chain(static_cast<std::size_t>(std::atol(argv[3])), std::atoi(argv[2]));
+        chain.Run();
+        if (chain.engine.GetStatusCode() != 0) {
+            std::fprintf(stderr, "%s\n", chain.engine.GetStatusText().c_str());
+            return 1;
+        }
+        std::printf("%.17g\n", Measured(chain, 1));
+        return 0;
+    }
     if (argc == 2 && std::string(argv[1]) == "--count") {
         std::printf("%zu\n", FloorCases().size());
         return 0;

@@ -34,11 +34,6 @@ std::string CCalcEngine::GetStatusText() const
     return (m_status.isExpressionError == 1 ? "Expression Error: " : "Evaluate Error: ") + m_status.message;
 }
 
-std::span<const OperandEntry> CCalcEngine::GetVariables() const
-{
-    return {m_variables.data(), static_cast<std::size_t>(m_variableCount)};
-}
-
 std::vector<OperatorEntry> CCalcEngine::GetOperators() const
 {
     std::vector<OperatorEntry> entries;
@@ -89,7 +84,7 @@ int CCalcEngine::Analyse()
     }
     m_operatorCount = static_cast<std::int32_t>(m_operators.size());
     m_operandCount = static_cast<std::int32_t>(m_operands.size());
-    m_variableCount = static_cast<std::int32_t>(m_listedVariables);
+    m_variableCount = static_cast<std::int32_t>(m_variableNames.size());
     m_hasVariableList = true;
     return 1;
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordArray.h"
+
 enum class OperatorKind : std::uint8_t;
 enum class Status : std::uint8_t;
 
@@ -108,8 +110,9 @@ public:
 protected:
     std::int32_t m_operatorCount = 0;
     std::string m_expression;
-    // The first m_variableCount entries are in use; the rest is storage kept for the next list.
-    std::vector<OperandEntry> m_variables;
+    // Written out from the variable list when GetVariables asks for it. The first m_variableCount
+    // entries are in use; the rest is storage kept for the next list.
+    mutable std::vector<OperandEntry> m_variables;
     bool m_hasVariableList = false;
 
     // The analysed arrays. Positions and priorities are 32-bit: texts up to 4 GiB and nesting
@@ -141,14 +144,36 @@ private:
     bool ScanRest(std::size_t from, std::int64_t openBrackets, bool bracketFault);
     void StartVariableList();
     std::uint32_t ListVariable(std::uint32_t position, std::uint32_t length);
-    std::uint32_t AddVariable(std::string_view name, std::uint32_t position);
+    std::uint32_t ListInTable(std::uint32_t position, std::uint32_t length);
+    std::string_view NameOf(std::size_t variable) const
+    {
+        return {m_expression.data() + m_variableNames[variable].position, m_variableNames[variable].length};
+    }
 
-    std::vector<OperatorRecord> m_operators;
-    std::vector<OperandRecord> m_operands;
+    // Expressions with one operand more than infix operators: the same steps in the same
+    // order, on a stack of pending operators, with no search for survivors.
+    double ReduceOnStack(std::int32_t precision);
+    // One step on values: computed, refused when not finite, rounded to precision decimals.
+    double InfixStep(OperatorKind kind, double left, double right, std::int32_t rightIsNumber, std::int32_t precision);
+    double PrefixStep(OperatorKind kind, double x, std::int32_t isNumber, std::int32_t precision);
+
+    RecordArray<OperatorRecord> m_operators;
+    RecordArray<OperandRecord> m_operands;
+    // Leading signs, functions and constants among m_operators: the operators that take one operand.
+    std::size_t m_prefixOperators = 0;
+    // The variable list: where each distinct name first occurs in the expression. The first
+    // SmallList names are found through m_smallSlots, the rest through m_nameTable.
+    struct VariableName {
+        std::uint32_t position;
+        std::uint32_t length;
+    };
+    std::vector<VariableName> m_variableNames;
+    static constexpr std::size_t SmallList = 16;
+    std::array<std::uint64_t, SmallList> m_variableKeys{};
+    std::array<std::uint8_t, 64> m_smallSlots{};
     std::vector<std::uint64_t> m_nameTable;
-    // The entries of m_variables in use while the list is built; m_variableCount after.
-    std::size_t m_listedVariables = 0;
-    std::array<std::uint64_t, 16> m_variableKeys{};
+    // Whether m_variables holds the names of the current list.
+    mutable bool m_variablesWritten = false;
     // Reused by every evaluation to keep it free of allocations.
     std::vector<double> m_variableValues;
     std::vector<double> m_workValues;
@@ -159,4 +184,12 @@ private:
         std::uint32_t infixBefore;
     };
     std::vector<PendingOperator> m_pending;
+    // A pending operator of ReduceOnStack, with the value to its left when it is infix.
+    struct StackFrame {
+        double left;
+        std::uint32_t priority;
+        OperatorKind kind;
+        std::uint8_t isInfix;
+    };
+    std::vector<StackFrame> m_frames;
 };

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "NumberTextInternal.h"
 #include "OperatorKind.h"
+#include "ReductionSteps.h"
 #include "Status.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ double CCalcEngine::Evaluate(std::span<const double> values, std::int32_t precis
     variableValues.resize(static_cast<std::size_t>(m_variableCount));
     for (std::size_t k = 0; k < variableValues.size(); ++k)
         variableValues[k] = RoundToPrecision(values[k], precision);
+    if (m_operands.size() == m_operators.size() - m_prefixOperators + 1)
+        return ReduceOnStack(precision);
     m_workValues.resize(m_operands.size());
     const char* const text = m_expression.data();
     for (std::size_t i = 0; i < m_operands.size(); ++i) {
@@ -34,7 +37,8 @@ double CCalcEngine::Evaluate(std::span<const double> values, std::int32_t precis
             ? variableValues[operand.variable]
             : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
     }
-    return ReduceValues(m_operators, m_operands, m_workValues, precision);
+    return ReduceValues({m_operators.data(), m_operators.size()}, {m_operands.data(), m_operands.size()},
+                        m_workValues, precision);
 }
 
 // Applies the operators in the order of the leftmost-first search (each step takes the first
@@ -47,11 +51,13 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
                                  std::vector<double>& values, std::int32_t precision)
 {
     const std::size_t operandCount = values.size();
-    std::vector<std::uint32_t>& next = m_nextSurvivor;
-    next.resize(operandCount + 1);
+    m_nextSurvivor.resize(operandCount + 1);
+    // Raw pointers and a local stack top: the calls on the failure paths would otherwise make
+    // the compiler reload the vectors' ends at every step.
+    std::uint32_t* const next = m_nextSurvivor.data();
     for (std::size_t i = 0; i <= operandCount; ++i)
         next[i] = static_cast<std::uint32_t>(i);
-    auto findSurvivor = [&next](std::size_t i) {
+    auto findSurvivor = [next](std::size_t i) {
         while (next[i] != i) {
             next[i] = next[next[i]];
             i = next[i];
@@ -60,8 +66,9 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
     };
     auto isNumber = [&operands](std::size_t i) { return operands[i].variable == NotVariable ? 1 : 0; };
 
-    std::vector<PendingOperator>& pending = m_pending;
-    pending.clear();
+    PendingOperator* pending = m_pending.data();
+    std::size_t pendingCount = 0;
+    std::size_t pendingRoom = m_pending.size();
 
     auto apply = [&](const PendingOperator& waiting) __attribute__((always_inline)) -> bool {
         const OperatorRecord& op = operators[waiting.index];
@@ -72,10 +79,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
                 SetStatus(Status::FunctionWithoutOperand, 1);
                 return false;
             }
-            double result = ApplyFunctionValue(op.kind, values[argument], isNumber(argument));
-            if (!std::isfinite(result))
-                result = RefuseResult(result, TextOf(op.kind).data(), isNumber(argument));
-            values[argument] = RoundToPrecision(result, precision);
+            values[argument] = PrefixStep(op.kind, values[argument], isNumber(argument), precision);
             return true;
         }
         if (argument == operandCount) {
@@ -87,26 +91,7 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
             SetStatus(Status::InfixWithoutOperand, 1);
             return false;
         }
-        // Add, subtract and multiply are done here: besides a result past the double range
-        // they have nothing to refuse.
-        double result;
-        switch (op.kind) {
-        case OperatorKind::Plus:
-            result = values[argument] + values[right];
-            break;
-        case OperatorKind::Minus:
-            result = values[argument] - values[right];
-            break;
-        case OperatorKind::Times:
-            result = values[argument] * values[right];
-            break;
-        default:
-            result = ApplyOperatorValue(op.kind, values[argument], values[right], isNumber(right));
-            break;
-        }
-        if (!std::isfinite(result))
-            result = RefuseResult(result, TextOf(op.kind).data(), isNumber(right));
-        values[right] = RoundToPrecision(result, precision);
+        values[right] = InfixStep(op.kind, values[argument], values[right], isNumber(right), precision);
         next[argument] = static_cast<std::uint32_t>(argument + 1);
         return true;
     };
@@ -114,18 +99,24 @@ double CCalcEngine::ReduceValues(std::span<const OperatorRecord> operators, std:
     std::uint32_t infixSoFar = 0;
     for (std::size_t j = 0; j < operators.size(); ++j) {
         const std::uint32_t priority = operators[j].priority;
-        while (!pending.empty() && operators[pending.back().index].priority >= priority) {
-            if (!apply(pending.back()))
+        while (pendingCount != 0 && operators[pending[pendingCount - 1].index].priority >= priority) {
+            if (!apply(pending[pendingCount - 1]))
                 return FailureValue;
-            pending.pop_back();
+            --pendingCount;
         }
-        pending.push_back({static_cast<std::uint32_t>(j), infixSoFar});
+        if (pendingCount == pendingRoom) {
+            // Grown as deep as the nesting goes, never ahead of it: the pages stay untouched.
+            m_pending.resize(std::max<std::size_t>(16, 2 * pendingRoom));
+            pending = m_pending.data();
+            pendingRoom = m_pending.size();
+        }
+        pending[pendingCount++] = {static_cast<std::uint32_t>(j), infixSoFar};
         infixSoFar += operators[j].isInfix;
     }
-    while (!pending.empty()) {
-        if (!apply(pending.back()))
+    while (pendingCount != 0) {
+        if (!apply(pending[pendingCount - 1]))
             return FailureValue;
-        pending.pop_back();
+        --pendingCount;
     }
 
     if (operandCount < infixSoFar || operandCount - infixSoFar != 1) {

@@ -78,6 +78,48 @@ TEST(Differential, OnePassAnalysisMatchesTheStages)
     }
 }
 
+// The variable list is found by keys of a name's first seven bytes and its length, past 16
+// names by a hash table: names that share those bytes or differ only in length, more names than
+// the small list holds, and names at the end of the text, where fewer than eight bytes follow.
+TEST(Differential, VariableListMatchesTheLinearSearch)
+{
+    static const std::vector<std::string> stems = {"ABCDEFG", "ABCDEFGH", "ABCDEFGI", "ABCDEFGHIJ", "ABCDEFGHIK",
+                                                   "A", "AB", "ABC", "X", "\xe5\x80\xbc", "_"};
+    static const std::vector<std::string> joins = {"+", "*", "-(", ")/", "^"};
+    std::mt19937_64 random(4711);
+    for (int i = 0; i < 4000; ++i) {
+        std::string expression;
+        const auto terms = 1 + random() % 48;
+        for (std::uint64_t t = 0; t < terms; ++t) {
+            if (t > 0)
+                expression += joins[random() % joins.size()];
+            expression += stems[random() % stems.size()];
+            if (random() % 2 == 0)
+                expression += std::to_string(random() % 24);
+        }
+        CTestEngine engine;
+        engine.SetExpression(expression);
+        const CTestEngine::LiteralAnalysis literal = engine.AnalyseLiterally();
+        ExpectSameStatus(engine.GetStatus(), literal.status, expression);
+        const auto variables = engine.GetVariables();
+        ASSERT_EQ(variables.size(), literal.variables.size()) << '"' << expression << '"';
+        ASSERT_EQ(static_cast<std::size_t>(engine.m_variableCount), variables.size());
+        for (std::size_t k = 0; k < variables.size(); ++k) {
+            ASSERT_EQ(variables[k].text, literal.variables[k].text) << '"' << expression << '"';
+            ASSERT_EQ(variables[k].position, literal.variables[k].position) << '"' << expression << '"';
+            ASSERT_EQ(variables[k].isNumber, 0);
+        }
+        // Each value tells its variable: a wrong pairing shows in the result.
+        std::vector<double> values(variables.size());
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = 1.0 + static_cast<double>(k) / 64.0;
+        CTestEngine reference;
+        reference.SetExpression(expression);
+        ASSERT_TRUE(SameValue(engine.Evaluate(values), reference.ReferenceEvaluate(values))) << '"' << expression << '"';
+        ExpectSameStatus(engine.GetStatus(), reference.GetStatus(), expression);
+    }
+}
+
 // A number of 1 to 20 digits with the point anywhere or nowhere: from 1e-12 to 1e19, so that
 // values fall on both sides of 2^53 / 10^d at every precision d.
 std::string RandomLiteral(std::mt19937_64& random)
