@@ -100,15 +100,16 @@ def main(folder):
         if not small or not large or "error" in small or "error" in large:
             row(name, (large or small or {}).get("error", "not measured"), "", "", "<= 1.2", False)
         else:
-            # The fastest repetitions decide; the medians' ratio and each size's spread (slowest
-            # over fastest) show how far the machine's noise reached.
+            # The repetitions of both sizes ran interleaved, so the machine's noise fell on both
+            # alike: the medians decide. The fastest repetitions' ratio and each size's spread
+            # (slowest over fastest) show how far that noise reached.
             per = lambda r, key="ns": r.get(key, r["ns"]) / r["operators"]
-            ratio = per(large) / per(small)
             median = per(large, "median_ns") / per(small, "median_ns")
+            fastest = per(large) / per(small)
             spread = lambda r: f"{100 * (r.get('max_ns', r['ns']) / r['ns'] - 1):.0f}%"
-            row(name, show_time(per(large)),
-                f"at 10^4: {show_time(per(small))}; medians {median:.3f}; spread {spread(small)} / {spread(large)}",
-                f"{ratio:.3f}", "<= 1.2", ratio <= 1.2)
+            row(name, show_time(per(large, "median_ns")),
+                f"at 10^4: {show_time(per(small, 'median_ns'))}; fastest {fastest:.3f}; "
+                f"spread {spread(small)} / {spread(large)}", f"{median:.3f}", "<= 1.2", median <= 1.2)
         small, large = chain_counts.get((decimals, 10000)), chain_counts.get((decimals, 1000000))
         name = f"B2 large values, {decimals} decimals: instructions per operator, 10^6 vs 10^4"
         if small is None or large is None:
@@ -197,7 +198,8 @@ def main(folder):
     print("  ".join("-" * w for w in widths))
     for r in rows:
         print(line(r))
-    print("B1-B3 times: the fastest of the repetitions (the large-value chains' interleaved at random);")
+    print("B1-B3 times: the fastest of the repetitions; the large-value chains: the median of repetitions")
+    print("interleaved at random;")
     print("B1 and B2 instructions: callgrind, per parse and evaluation;")
     print("B4: the median of the start-ups. Everything built with -O2, as Debian builds the peers.")
 
