@@ -15,7 +15,6 @@
 #include "VariableLookup.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
