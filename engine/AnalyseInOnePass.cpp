@@ -82,7 +82,8 @@ bool CCalcEngine::AnalyseInOnePass()
         *operatorOut++ = {static_cast<std::uint32_t>(position),
                           static_cast<std::uint32_t>(openBrackets * BracketLevel + level), kind, isInfix};
     };
-    auto pushOperand = [&](std::size_t start, std::size_t end, bool isNumber) __attribute__((always_inline)) {
+    auto pushOperand = [&](std::size_t start, std::size_t end, bool isNumber) __attribute__((always_inline))
+    {
         const auto position = static_cast<std::uint32_t>(start);
         const auto size = static_cast<std::uint32_t>(end - start);
         *operandOut++ = {position, size, isNumber ? NotVariable : ListVariable(position, size)};
@@ -167,9 +168,9 @@ bool CCalcEngine::AnalyseInOnePass()
                             return operandFault(i, openBrackets, start, true);
                         seenPoint = true;
                         ++i;
-                    } else if (next == Plain
-                               || (next == WordStart
-                                   && MatchWord(std::string_view(text + i, length - i)) == OperatorKind::None)) {
+                    } else if (next == Plain ||
+                               (next == WordStart &&
+                                MatchWord(std::string_view(text + i, length - i)) == OperatorKind::None)) {
                         return operandFault(i, openBrackets, start, false);
                     } else {
                         break;
@@ -186,8 +187,8 @@ bool CCalcEngine::AnalyseInOnePass()
                             return operandFault(i, openBrackets, start, true);
                         seenPoint = true;
                         ++i;
-                    } else if (next == WordStart
-                               && MatchWord(std::string_view(text + i, length - i)) == OperatorKind::None) {
+                    } else if (next == WordStart &&
+                               MatchWord(std::string_view(text + i, length - i)) == OperatorKind::None) {
                         ++i;
                     } else {
                         break;

@@ -37,8 +37,8 @@ double CCalcEngine::Evaluate(std::span<const double> values, std::int32_t precis
             ? variableValues[operand.variable]
             : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
     }
-    return ReduceValues({m_operators.data(), m_operators.size()}, {m_operands.data(), m_operands.size()},
-                        m_workValues, precision);
+    return ReduceValues({m_operators.data(), m_operators.size()}, {m_operands.data(), m_operands.size()}, m_workValues,
+                        precision);
 }
 
 // Applies the operators in the order of the leftmost-first search (each step takes the first

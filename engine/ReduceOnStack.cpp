@@ -23,8 +23,8 @@ double CCalcEngine::ReduceOnStack(std::int32_t precision)
     auto valueOf = [&](std::size_t i) {
         const OperandRecord& operand = operands[i];
         return operand.variable != NotVariable
-            ? variableValues[operand.variable]
-            : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
+                   ? variableValues[operand.variable]
+                   : ReadNumberLiteral(std::string_view(text + operand.position, operand.length));
     };
 
     StackFrame* frames = m_frames.data();
@@ -35,7 +35,8 @@ double CCalcEngine::ReduceOnStack(std::int32_t precision)
     std::size_t read = 0;
     double current = valueOf(0);
     std::int32_t currentIsNumber = operands[0].variable == NotVariable ? 1 : 0;
-    auto applyTop = [&]() __attribute__((always_inline)) {
+    auto applyTop = [&]() __attribute__((always_inline))
+    {
         const StackFrame& frame = frames[--frameCount];
         current = frame.isInfix != 0 ? InfixStep(frame.kind, frame.left, current, currentIsNumber, precision)
                                      : PrefixStep(frame.kind, current, currentIsNumber, precision);

@@ -9,7 +9,7 @@
 #include <cmath>
 
 __attribute__((always_inline)) inline double CCalcEngine::InfixStep(OperatorKind kind, double left, double right,
-                                                                   std::int32_t rightIsNumber, std::int32_t precision)
+                                                                    std::int32_t rightIsNumber, std::int32_t precision)
 {
     // Add, subtract and multiply are done here: besides a result past the double range they
     // have nothing to refuse.
@@ -34,7 +34,7 @@ __attribute__((always_inline)) inline double CCalcEngine::InfixStep(OperatorKind
 }
 
 __attribute__((always_inline)) inline double CCalcEngine::PrefixStep(OperatorKind kind, double x, std::int32_t isNumber,
-                                                                    std::int32_t precision)
+                                                                     std::int32_t precision)
 {
     double result = ApplyFunctionValue(kind, x, isNumber);
     if (!std::isfinite(result))

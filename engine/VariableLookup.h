@@ -44,7 +44,7 @@ inline std::uint64_t KeyOf(const char* text, std::size_t textLength, std::uint32
 // new. The first SmallList names are found by their keys in m_smallSlots, 64 slots picked by a
 // hash of the key, each 0 or 1 + an index in the list.
 __attribute__((always_inline)) inline std::uint32_t CCalcEngine::ListVariable(std::uint32_t position,
-                                                                             std::uint32_t length)
+                                                                              std::uint32_t length)
 {
     const std::size_t listed = m_variableNames.size();
     if (listed >= SmallList)
@@ -53,8 +53,8 @@ __attribute__((always_inline)) inline std::uint32_t CCalcEngine::ListVariable(st
     std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 58);
     while (m_smallSlots[slot] != 0) {
         const std::size_t k = m_smallSlots[slot] - 1U;
-        if (m_variableKeys[k] == key
-            && (length <= 7 || SameName(NameOf(k), std::string_view(m_expression.data() + position, length))))
+        if (m_variableKeys[k] == key &&
+            (length <= 7 || SameName(NameOf(k), std::string_view(m_expression.data() + position, length))))
             return static_cast<std::uint32_t>(k);
         slot = (slot + 1) & (m_smallSlots.size() - 1);
     }

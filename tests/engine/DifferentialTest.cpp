@@ -83,8 +83,8 @@ TEST(Differential, OnePassAnalysisMatchesTheStages)
 // the small list holds, and names at the end of the text, where fewer than eight bytes follow.
 TEST(Differential, VariableListMatchesTheLinearSearch)
 {
-    static const std::vector<std::string> stems = {"ABCDEFG", "ABCDEFGH", "ABCDEFGI", "ABCDEFGHIJ", "ABCDEFGHIK",
-                                                   "A", "AB", "ABC", "X", "\xe5\x80\xbc", "_"};
+    static const std::vector<std::string> stems = {"ABCDEFG", "ABCDEFGH", "ABCDEFGI", "ABCDEFGHIJ",   "ABCDEFGHIK", "A",
+                                                   "AB",      "ABC",      "X",        "\xe5\x80\xbc", "_"};
     static const std::vector<std::string> joins = {"+", "*", "-(", ")/", "^"};
     std::mt19937_64 random(4711);
     for (int i = 0; i < 4000; ++i) {
@@ -115,7 +115,8 @@ TEST(Differential, VariableListMatchesTheLinearSearch)
             values[k] = 1.0 + static_cast<double>(k) / 64.0;
         CTestEngine reference;
         reference.SetExpression(expression);
-        ASSERT_TRUE(SameValue(engine.Evaluate(values), reference.ReferenceEvaluate(values))) << '"' << expression << '"';
+        ASSERT_TRUE(SameValue(engine.Evaluate(values), reference.ReferenceEvaluate(values)))
+            << '"' << expression << '"';
         ExpectSameStatus(engine.GetStatus(), reference.GetStatus(), expression);
     }
 }
