@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmapCache>
+#include <QStringList>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -118,6 +123,101 @@ QString LoadResourceString(int id)
     return {};
 }
 
+namespace {
+
+// An icon whose first picture is decoded and whose larger sizes are read only when something
+// asks for them: the dialogs paint the small one, while the larger ones serve a desktop that
+// shows the window larger (the task switcher, a dock). Every answer is the one the icon with all
+// its pictures gives; the pictures are decoded as soon as an answer needs them.
+class CResourceIconEngine : public QIconEngine {
+public:
+    CResourceIconEngine(const QPixmap& first, QStringList largerFiles)
+        : m_icon(first), m_firstSize(first.size()), m_largerFiles(std::move(largerFiles))
+    {
+        // The sizes as the icon lists them, in the order the pictures are added; a picture's
+        // size is in its header, so listing them decodes nothing.
+        m_sizes.append(m_firstSize);
+        for (const QString& file : std::as_const(m_largerFiles)) {
+            QFile device(file);
+            QImageReader reader(&device, QByteArrayLiteral("png"));
+            reader.setAutoDetectImageFormat(false);
+            const QSize size = device.open(QIODevice::ReadOnly) ? reader.size() : QSize();
+            if (size.isEmpty()) {
+                // Only a decode tells; take every picture now.
+                Complete();
+                return;
+            }
+            m_sizes.append(size);
+        }
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // As an icon of pictures paints: the picture for the rectangle's size in device pixels.
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device != nullptr ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return IconFor(size).actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return IconFor(size).pixmap(size, 1.0, mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        Complete();
+        m_icon.addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Complete();
+        m_icon.addFile(fileName, size, mode, state);
+    }
+    QIconEngine* clone() const override { return new CResourceIconEngine(*this); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (!m_largerFiles.isEmpty() && mode == QIcon::Normal && state == QIcon::Off) {
+            return m_sizes;
+        }
+        Complete();
+        return m_icon.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_icon.isNull(); }
+
+private:
+    CResourceIconEngine(const CResourceIconEngine& other) = default;
+
+    // The first picture answers for its own size alone: any other size may be matched by a
+    // larger picture.
+    const QIcon& IconFor(const QSize& size)
+    {
+        if (size != m_firstSize) {
+            Complete();
+        }
+        return m_icon;
+    }
+    void Complete()
+    {
+        for (const QString& file : std::as_const(m_largerFiles)) {
+            const QPixmap larger = LoadPicture(file);
+            if (!larger.isNull()) {
+                m_icon.addPixmap(larger);
+            }
+        }
+        m_largerFiles.clear();
+    }
+
+    QIcon m_icon;
+    QSize m_firstSize;
+    QStringList m_largerFiles;
+    QList<QSize> m_sizes;
+};
+
+}  // namespace
+
 QIcon LoadResourceIcon(int id)
 {
     EnsureResources();
@@ -127,15 +227,15 @@ QIcon LoadResourceIcon(int id)
     }
     // An icon may carry further sizes (":/ICONSIZES/<id>/"), so that a desktop that shows it
     // larger (the task switcher, a dock) gets a sharp picture.
-    QIcon icon(picture);
     const QDir sizes(QStringLiteral(":/ICONSIZES/%1").arg(id));
+    QStringList largerFiles;
     for (const QString& name : sizes.entryList(QDir::Files)) {
-        const QPixmap larger = LoadPicture(sizes.filePath(name));
-        if (!larger.isNull()) {
-            icon.addPixmap(larger);
-        }
+        largerFiles.append(sizes.filePath(name));
     }
-    return icon;
+    if (largerFiles.isEmpty()) {
+        return QIcon(picture);
+    }
+    return QIcon(new CResourceIconEngine(picture, std::move(largerFiles)));
 }
 
 QPixmap LoadResourceBitmap(int id)

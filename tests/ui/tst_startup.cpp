@@ -1,7 +1,10 @@
 // The start-up: the skin choice file and its table, the skins' frames and the sizes they give
 // the dialog, and the whole InitInstance run from a working directory.
+#include <QDir>
 #include <QGroupBox>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QWindow>
@@ -31,6 +34,7 @@ private slots:
     void initInstanceReadsTheWorkingDirectory();
     void missingSkinResourceIsIgnored();
     void groupFramePictureIsPreloadedWhereTheStyleLooks();
+    void windowIconAnswersAsAnIconOfAllItsPictures();
 };
 
 void StartUpTest::skinChoiceTable_data()
@@ -290,6 +294,40 @@ void StartUpTest::groupFramePictureIsPreloadedWhereTheStyleLooks()
     QCOMPARE(QPixmap(FusionGroupBoxPicture).cacheKey(), preloaded.cacheKey());
     QCOMPARE(preloaded.toImage(), loadedByQt.toImage());
     QCOMPARE(box.grab().toImage(), drawnByStyle);
+}
+
+// The window icon reads its larger pictures only when asked for them; every answer, before and
+// after, must be the one of an icon made of all its pictures at once.
+void StartUpTest::windowIconAnswersAsAnIconOfAllItsPictures()
+{
+    QIcon allAtOnce(QPixmap(QStringLiteral(":/ICON/%1").arg(IdiSmallIcon), "png"));
+    const QDir sizes(QStringLiteral(":/ICONSIZES/%1").arg(IdiSmallIcon));
+    for (const QString& name : sizes.entryList(QDir::Files)) {
+        allAtOnce.addPixmap(QPixmap(sizes.filePath(name), "png"));
+    }
+    QCOMPARE(allAtOnce.availableSizes().size(), 7);
+
+    const QIcon icon = LoadResourceIcon(IdiSmallIcon);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), allAtOnce.availableSizes());
+    const auto painted = [](const QIcon& from, int side, QIcon::Mode mode) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        from.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+        return image;
+    };
+    // The small picture first, as the caption draws it, then sizes that only larger ones match.
+    for (const int side : {16, 20, 24, 40, 64, 100, 256, 300}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QByteArray row = QByteArray::number(side) + (mode == QIcon::Normal ? " normal" : " disabled");
+            QVERIFY2(painted(icon, side, mode) == painted(allAtOnce, side, mode), row);
+            QCOMPARE(icon.actualSize(QSize(side, side), mode), allAtOnce.actualSize(QSize(side, side), mode));
+            QVERIFY2(icon.pixmap(side, mode).toImage() == allAtOnce.pixmap(side, mode).toImage(), row);
+        }
+    }
+    QCOMPARE(icon.availableSizes(), allAtOnce.availableSizes());
+    QCOMPARE(icon.availableSizes(QIcon::Disabled), allAtOnce.availableSizes(QIcon::Disabled));
 }
 
 QTEST_MAIN(StartUpTest)
