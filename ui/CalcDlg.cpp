@@ -161,7 +161,9 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
 CCalcDlg::CCalcDlg(QWidget* parent)
     : CDialogBase(parent, QSize(DialogUnitsToPixels(DialogUnitsWide), DialogUnitsToPixels(DialogUnitsHigh)))
 {
-    m_hIcon = LoadResourceIcon(IdiSmallIcon);
+    // The window manager is given the larger sizes once the first frame is up (OnFirstPainted):
+    // reading them waits until then.
+    m_hIcon = LoadResourceIcon(IdiSmallIcon, IconSizes::FirstSizeListed);
     m_pageOffset = 0;
     setWindowTitle(QStringLiteral("Numora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -304,6 +306,14 @@ bool CCalcDlg::OnInitDialog()
         m_focusWhenActive = true;
     }
     return true;
+}
+
+void CCalcDlg::OnFirstPainted()
+{
+    // The same pictures, now with every size listed: a desktop that shows the window larger (the
+    // task switcher, a dock) gets the sharp ones.
+    m_hIcon = LoadResourceIcon(IdiSmallIcon);
+    setWindowIcon(m_hIcon);
 }
 
 void CCalcDlg::changeEvent(QEvent* event)

@@ -79,6 +79,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void OnFirstPainted() override;
     void OnOK();
     void OnCancel();
 

@@ -15,6 +15,19 @@ CDialogBase::CDialogBase(QWidget* parent, QSize clientSize) : QDialog(parent), m
 {
     m_client->setObjectName(SkinKitClientAreaName);
     m_client->setGeometry(0, 0, clientSize.width(), clientSize.height());
+    // The client area is painted with every frame of the dialog, skinned or not.
+    m_client->installEventFilter(this);
+}
+
+bool CDialogBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        m_client->removeEventFilter(this);
+        // Queued: it runs after this paint, once the frame has been flushed.
+        QTimer::singleShot(0, this, [this] { OnFirstPainted(); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDialogBase::showEvent(QShowEvent* event)

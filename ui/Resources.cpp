@@ -128,15 +128,19 @@ namespace {
 // An icon whose first picture is decoded and whose larger sizes are read only when something
 // asks for them: the dialogs paint the small one, while the larger ones serve a desktop that
 // shows the window larger (the task switcher, a dock). Every answer is the one the icon with all
-// its pictures gives; the pictures are decoded as soon as an answer needs them.
+// its pictures gives (but the list of sizes, with FirstSizeListed); the pictures are decoded as
+// soon as an answer needs them.
 class CResourceIconEngine : public QIconEngine {
 public:
-    CResourceIconEngine(const QPixmap& first, QStringList largerFiles)
-        : m_icon(first), m_firstSize(first.size()), m_largerFiles(std::move(largerFiles))
+    CResourceIconEngine(const QPixmap& first, QStringList largerFiles, IconSizes listed)
+        : m_icon(first), m_firstSize(first.size()), m_largerFiles(std::move(largerFiles)), m_listed(listed)
     {
         // The sizes as the icon lists them, in the order the pictures are added; a picture's
         // size is in its header, so listing them decodes nothing.
         m_sizes.append(m_firstSize);
+        if (m_listed == IconSizes::FirstSizeListed) {
+            return;
+        }
         for (const QString& file : std::as_const(m_largerFiles)) {
             QFile device(file);
             QImageReader reader(&device, QByteArrayLiteral("png"));
@@ -179,6 +183,9 @@ public:
     QIconEngine* clone() const override { return new CResourceIconEngine(*this); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
+        if (m_listed == IconSizes::FirstSizeListed) {
+            return mode == QIcon::Normal && state == QIcon::Off ? QList<QSize>{m_firstSize} : QList<QSize>{};
+        }
         if (!m_largerFiles.isEmpty() && mode == QIcon::Normal && state == QIcon::Off) {
             return m_sizes;
         }
@@ -214,11 +221,12 @@ private:
     QSize m_firstSize;
     QStringList m_largerFiles;
     QList<QSize> m_sizes;
+    IconSizes m_listed;
 };
 
 }  // namespace
 
-QIcon LoadResourceIcon(int id)
+QIcon LoadResourceIcon(int id, IconSizes listed)
 {
     EnsureResources();
     const QPixmap picture = LoadPicture(QStringLiteral(":/ICON/%1").arg(id));
@@ -235,7 +243,7 @@ QIcon LoadResourceIcon(int id)
     if (largerFiles.isEmpty()) {
         return QIcon(picture);
     }
-    return QIcon(new CResourceIconEngine(picture, std::move(largerFiles)));
+    return QIcon(new CResourceIconEngine(picture, std::move(largerFiles), listed));
 }
 
 QPixmap LoadResourceBitmap(int id)

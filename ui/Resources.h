@@ -19,7 +19,12 @@ inline const QString FusionGroupBoxPicture =
     QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 
 QString LoadResourceString(int id);
-QIcon LoadResourceIcon(int id);
+// An icon with every size its resources hold, decoding the larger pictures only when they are
+// asked for. With FirstSizeListed the icon lists its first size alone, while it paints as the
+// whole icon: a window given it hands the window manager only the small picture, to be given the
+// whole icon once its first frame is up.
+enum class IconSizes { All, FirstSizeListed };
+QIcon LoadResourceIcon(int id, IconSizes listed = IconSizes::All);
 QPixmap LoadResourceBitmap(int id);
 QPixmap LoadResourceBitmap(const QString& name);
 

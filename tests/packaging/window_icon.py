@@ -60,12 +60,13 @@ def main():
             if window is None:
                 print("FAIL: no window named Numora appeared")
                 return 1
+            # The small picture comes with the window; the larger ones follow its first frame.
             sizes = set()
             while time.monotonic() < deadline:
                 icon = subprocess.run(["xprop", "-len", "4000000", "-id", window, "_NET_WM_ICON"], env=env,
                                       capture_output=True, text=True).stdout
                 sizes = {int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icon) if w == h}
-                if sizes:
+                if WANTED <= sizes:
                     break
                 time.sleep(0.05)
             if not WANTED <= sizes:

@@ -192,6 +192,9 @@ void MainDialogTest::initialState()
     QVERIFY(!d.windowIcon().isNull());
     QVERIFY(d.windowIcon().availableSizes().contains(QSize(16, 16)));
     QCOMPARE(d.OnQueryDragIcon().cacheKey(), d.windowIcon().cacheKey());
+    // The larger sizes follow the first frame.
+    QTRY_COMPARE(d.windowIcon().availableSizes().size(), 7);
+    QCOMPARE(d.OnQueryDragIcon().cacheKey(), d.windowIcon().cacheKey());
 
     auto* up = qobject_cast<CBitmapButton*>(d.GetDlgItem(1045));
     auto* down = qobject_cast<CBitmapButton*>(d.GetDlgItem(1046));

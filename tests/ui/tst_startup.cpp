@@ -297,7 +297,8 @@ void StartUpTest::groupFramePictureIsPreloadedWhereTheStyleLooks()
 }
 
 // The window icon reads its larger pictures only when asked for them; every answer, before and
-// after, must be the one of an icon made of all its pictures at once.
+// after, must be the one of an icon made of all its pictures at once (but the list of sizes of
+// the window's first icon).
 void StartUpTest::windowIconAnswersAsAnIconOfAllItsPictures()
 {
     QIcon allAtOnce(QPixmap(QStringLiteral(":/ICON/%1").arg(IdiSmallIcon), "png"));
@@ -310,6 +311,9 @@ void StartUpTest::windowIconAnswersAsAnIconOfAllItsPictures()
     const QIcon icon = LoadResourceIcon(IdiSmallIcon);
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.availableSizes(), allAtOnce.availableSizes());
+    // The window's first icon lists its small size alone, and paints as the whole icon.
+    const QIcon firstListed = LoadResourceIcon(IdiSmallIcon, IconSizes::FirstSizeListed);
+    QCOMPARE(firstListed.availableSizes(), QList<QSize>{QSize(16, 16)});
     const auto painted = [](const QIcon& from, int side, QIcon::Mode mode) {
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -322,6 +326,7 @@ void StartUpTest::windowIconAnswersAsAnIconOfAllItsPictures()
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
             const QByteArray row = QByteArray::number(side) + (mode == QIcon::Normal ? " normal" : " disabled");
             QVERIFY2(painted(icon, side, mode) == painted(allAtOnce, side, mode), row);
+            QVERIFY2(painted(firstListed, side, mode) == painted(allAtOnce, side, mode), row);
             QCOMPARE(icon.actualSize(QSize(side, side), mode), allAtOnce.actualSize(QSize(side, side), mode));
             QVERIFY2(icon.pixmap(side, mode).toImage() == allAtOnce.pixmap(side, mode).toImage(), row);
         }
