@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "StringTable.h"
+
 // Makes the resources of the static ui library available; called by every loader below.
 void EnsureResources();
 
@@ -28,8 +30,6 @@ QIcon LoadResourceIcon(int id, IconSizes listed = IconSizes::All);
 QPixmap LoadResourceBitmap(int id);
 QPixmap LoadResourceBitmap(const QString& name);
 
-inline constexpr int IdsHelpText = 1;
-inline constexpr int IdsAboutEntry = 101;
 inline constexpr int IdiSmallIcon = 144;
 inline constexpr int IdiAboutIcon = 128;
 inline constexpr int IdbTick = 137;
