@@ -2,32 +2,75 @@
 // text (so that, like any dialog that shows text, it loads the font configuration), or nothing
 // at all with --empty. With --captions it shows the main dialog's captions instead, each in a
 // plain label where the calculator has its control, in the calculator's faces and size: what
-// any Qt dialog pays to draw the same Chinese text.
+// any Qt dialog pays to draw the same Chinese text. With --texts it shows every text the main
+// dialog shows at start: the captions, those the calculator draws in its 18-pixel face in that
+// face, and the help text in a plain text box.
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "CalcDlgTemplate.h"
+#include "StringTable.h"
 
 namespace {
 
-void AddCaptions(QDialog& dialog)
+QFont CaptionFont(int pixelSize)
 {
     QFont font;
     font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPixelSize(12);
+    font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
-    dialog.setFont(font);
+    return font;
+}
+
+// The controls the calculator shows in its 18-pixel face: the two hints and the panel's title.
+constexpr int LargeCaptionIds[] = {1048, 1049, 1052};
+constexpr int HelpId = 1041;
+
+QString HelpText()
+{
+    for (const StringEntry& entry : StringTable) {
+        if (entry.id == IdsHelpText) {
+            return QString::fromUtf8(entry.text);
+        }
+    }
+    return {};
+}
+
+void AddCaptions(QDialog& dialog, bool allTexts)
+{
+    dialog.setFont(CaptionFont(12));
     dialog.setFixedSize(DialogUnitsToPixels(DialogUnitsWide), DialogUnitsToPixels(DialogUnitsHigh));
+    const QFont large = CaptionFont(18);
     for (const DialogControl& control : MainDialogTemplate) {
-        if (control.text != nullptr && *control.text != '\0') {
-            auto* label = new QLabel(QString::fromUtf8(control.text), &dialog);
+        const bool isLarge = std::find(std::begin(LargeCaptionIds), std::end(LargeCaptionIds), control.id) !=
+                             std::end(LargeCaptionIds);
+        if (allTexts && control.id == HelpId) {
+            auto* help = new QPlainTextEdit(HelpText(), &dialog);
+            help->setReadOnly(true);
+            help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            help->setGeometry(DialogRect(control));
+            continue;
+        }
+        QString text = control.text != nullptr ? QString::fromUtf8(control.text) : QString();
+        if (allTexts && control.id == 1052) {
+            text = QStringLiteral("变量赋值区");
+        }
+        if (!text.isEmpty()) {
+            auto* label = new QLabel(text, &dialog);
             label->setGeometry(DialogRect(control));
+            if (allTexts && isLarge) {
+                label->setWordWrap(true);
+                label->setFont(large);
+            }
         }
     }
 }
@@ -40,8 +83,8 @@ int main(int argc, char** argv)
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Bare dialog"));
     const char* mode = argc < 2 ? "" : argv[1];
-    if (std::strcmp(mode, "--captions") == 0) {
-        AddCaptions(dialog);
+    if (std::strcmp(mode, "--captions") == 0 || std::strcmp(mode, "--texts") == 0) {
+        AddCaptions(dialog, std::strcmp(mode, "--texts") == 0);
     } else if (std::strcmp(mode, "--empty") != 0) {
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(new QLineEdit(QStringLiteral("2+3*4"), &dialog));

@@ -180,10 +180,10 @@ def main(folder):
             continue
         with open(startup) as f:
             lines = [line.split() for line in f if line.strip()]
-        if len(lines) != 4:
+        if len(lines) != 5:
             row(f"B4 start-up ({platform}) vs bare dialog", "failed", "", "", "<= 1.3", False)
             continue
-        (ours, bare, empty, captions) = lines
+        (ours, bare, empty, captions, texts) = lines
         for label, index in (("wall", 0), ("CPU", 3)):
             a, b = float(ours[index]), float(bare[index])
             row(f"B4 start-up to first paint ({platform}, {label}) vs a one-line dialog", f"{a:.3g} ms",
@@ -193,6 +193,9 @@ def main(folder):
         row(f"B4 (the same, {platform}, wall, vs a dialog of the same captions in plain labels)",
             f"{float(ours[0]):.3g} ms", f"captions {float(captions[0]):.3g} ms",
             f"{float(ours[0]) / float(captions[0]):.3f}", "", None)
+        row(f"B4 (the same, {platform}, wall, vs a dialog of every text it shows at start, same faces)",
+            f"{float(ours[0]):.3g} ms", f"texts {float(texts[0]):.3g} ms",
+            f"{float(ours[0]) / float(texts[0]):.3f}", "", None)
 
     header = ("benchmark", "Numora", "peer / reference", "ratio", "target", "met")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
