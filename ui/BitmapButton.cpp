@@ -13,14 +13,19 @@ CBitmapButton::CBitmapButton(QWidget* parent) : QAbstractButton(parent)
 bool CBitmapButton::AutoLoad()
 {
     const QString caption = text().toUpper();
-    const bool loaded = LoadBitmaps(LoadResourceBitmap(caption + QLatin1Char('U')),
-                                    LoadResourceBitmap(caption + QLatin1Char('D')),
-                                    LoadResourceBitmap(caption + QLatin1Char('F')),
-                                    LoadResourceBitmap(caption + QLatin1Char('X')));
-    if (loaded) {
-        SizeToContent();
+    const QSize size = ResourceBitmapSize(caption + QLatin1Char('U'));
+    if (!size.isValid()) {
+        return false;
     }
-    return loaded;
+    const QLatin1Char suffixes[StateCount] = {QLatin1Char('U'), QLatin1Char('D'), QLatin1Char('F'), QLatin1Char('X')};
+    for (int state = Up; state < StateCount; ++state) {
+        m_bitmaps[state] = QPixmap();
+        m_names[state] = caption + suffixes[state];
+    }
+    m_size = size;
+    update();
+    SizeToContent();
+    return true;
 }
 
 bool CBitmapButton::LoadBitmaps(const QPixmap& up, const QPixmap& down, const QPixmap& focus,
@@ -29,35 +34,43 @@ bool CBitmapButton::LoadBitmaps(const QPixmap& up, const QPixmap& down, const QP
     if (up.isNull()) {
         return false;
     }
-    m_up = up;
-    m_down = down.isNull() ? up : down;
-    m_focus = focus.isNull() ? up : focus;
-    m_disabled = disabled.isNull() ? up : disabled;
+    m_bitmaps = {up, down.isNull() ? up : down, focus.isNull() ? up : focus, disabled.isNull() ? up : disabled};
+    m_names = {};
+    m_size = up.deviceIndependentSize().toSize();
     update();
     return true;
 }
 
 void CBitmapButton::SizeToContent()
 {
-    if (!m_up.isNull()) {
-        resize(m_up.deviceIndependentSize().toSize());
+    if (m_size.isValid()) {
+        resize(m_size);
     }
 }
 
 QSize CBitmapButton::sizeHint() const
 {
-    return m_up.isNull() ? QSize(16, 16) : m_up.deviceIndependentSize().toSize();
+    return m_size.isValid() ? m_size : QSize(16, 16);
+}
+
+const QPixmap& CBitmapButton::Bitmap(State state) const
+{
+    if (!m_names[state].isEmpty()) {
+        m_bitmaps[state] = LoadResourceBitmap(m_names[state]);
+        m_names[state].clear();
+    }
+    return m_bitmaps[state].isNull() && state != Up ? Bitmap(Up) : m_bitmaps[state];
 }
 
 const QPixmap& CBitmapButton::CurrentBitmap() const
 {
     if (!isEnabled()) {
-        return m_disabled;
+        return Bitmap(Disabled);
     }
     if (isDown()) {
-        return m_down;
+        return Bitmap(Down);
     }
-    return hasFocus() ? m_focus : m_up;
+    return Bitmap(hasFocus() ? Focus : Up);
 }
 
 void CBitmapButton::paintEvent(QPaintEvent*)

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <QString>
+#include <array>
 
 class CBitmapButton : public QAbstractButton {
     Q_OBJECT
@@ -11,9 +13,9 @@ class CBitmapButton : public QAbstractButton {
 public:
     explicit CBitmapButton(QWidget* parent = nullptr);
 
-    // Takes the bitmaps named after the caption followed by "U", "D", "F" and "X" (the focused
-    // and disabled ones fall back to the normal one) and sizes the button to them.
-    // False when there is no normal bitmap.
+    // Takes the bitmaps named after the caption followed by "U", "D", "F" and "X" (any missing one
+    // falls back to the normal one) and sizes the button to them. False when there is no normal
+    // bitmap. Each picture is decoded the first time the button shows it.
     bool AutoLoad();
     bool LoadBitmaps(const QPixmap& up, const QPixmap& down, const QPixmap& focus, const QPixmap& disabled);
     void SizeToContent();
@@ -26,10 +28,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_up;
-    QPixmap m_down;
-    QPixmap m_focus;
-    QPixmap m_disabled;
+    enum State { Up, Down, Focus, Disabled, StateCount };
+    const QPixmap& Bitmap(State state) const;
+
+    QSize m_size;
+    // A state's picture, and while it is not decoded yet, the name of its bitmap.
+    mutable std::array<QPixmap, StateCount> m_bitmaps;
+    mutable std::array<QString, StateCount> m_names;
 };
 
 class QPushButton;

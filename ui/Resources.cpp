@@ -233,3 +233,15 @@ QPixmap LoadResourceBitmap(const QString& name)
     EnsureResources();
     return LoadPicture(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
 }
+
+QSize ResourceBitmapSize(const QString& name)
+{
+    EnsureResources();
+    QFile file(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.size();
+}

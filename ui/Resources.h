@@ -29,6 +29,9 @@ enum class IconSizes { All, FirstSizeListed };
 QIcon LoadResourceIcon(int id, IconSizes listed = IconSizes::All);
 QPixmap LoadResourceBitmap(int id);
 QPixmap LoadResourceBitmap(const QString& name);
+// The size of a bitmap, read from its file's header without decoding it; invalid when there is
+// no such bitmap.
+QSize ResourceBitmapSize(const QString& name);
 
 inline constexpr int IdiSmallIcon = 144;
 inline constexpr int IdiAboutIcon = 128;
