@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "CalcDlgTemplate.h"
+#include "ControlIds.h"
 #include "StringTable.h"
 
 namespace {
@@ -32,18 +33,7 @@ QFont CaptionFont(int pixelSize)
 }
 
 // The controls the calculator shows in its 18-pixel face: the two hints and the panel's title.
-constexpr int LargeCaptionIds[] = {1048, 1049, 1052};
-constexpr int HelpId = 1041;
-
-QString HelpText()
-{
-    for (const StringEntry& entry : StringTable) {
-        if (entry.id == IdsHelpText) {
-            return QString::fromUtf8(entry.text);
-        }
-    }
-    return {};
-}
+constexpr int LargeCaptionIds[] = {IdHintBelow, IdHintAbove, IdPanelTitle};
 
 void AddCaptions(QDialog& dialog, bool allTexts)
 {
@@ -53,15 +43,15 @@ void AddCaptions(QDialog& dialog, bool allTexts)
     for (const DialogControl& control : MainDialogTemplate) {
         const bool isLarge = std::find(std::begin(LargeCaptionIds), std::end(LargeCaptionIds), control.id) !=
                              std::end(LargeCaptionIds);
-        if (allTexts && control.id == HelpId) {
-            auto* help = new QPlainTextEdit(HelpText(), &dialog);
+        if (allTexts && control.id == IdHelp) {
+            auto* help = new QPlainTextEdit(QString::fromUtf8(StringTableText(IdsHelpText)), &dialog);
             help->setReadOnly(true);
             help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             help->setGeometry(DialogRect(control));
             continue;
         }
         QString text = control.text != nullptr ? QString::fromUtf8(control.text) : QString();
-        if (allTexts && control.id == 1052) {
+        if (allTexts && control.id == IdPanelTitle) {
             text = QStringLiteral("变量赋值区");
         }
         if (!text.isEmpty()) {

@@ -92,12 +92,8 @@ void EnsureResources()
 // The string table (StringTable.h) is the source of its translations (context "StringTable").
 QString LoadResourceString(int id)
 {
-    for (const StringEntry& entry : StringTable) {
-        if (entry.id == id) {
-            return QCoreApplication::translate("StringTable", entry.text);
-        }
-    }
-    return {};
+    const char* text = StringTableText(id);
+    return text != nullptr ? QCoreApplication::translate("StringTable", text) : QString();
 }
 
 namespace {

@@ -25,3 +25,13 @@ constexpr StringEntry StringTable[] = {
         "例如9mod4=1，(2/3)round2=0.67，99max100=100，9nn3=9*8*7=504。")},
     {IdsAboutEntry, QT_TRANSLATE_NOOP("StringTable", "Numora(&A)...")},
 };
+
+// The source text of string `id`, or nullptr when the table has none.
+constexpr const char* StringTableText(int id)
+{
+    for (const StringEntry& entry : StringTable) {
+        if (entry.id == id)
+            return entry.text;
+    }
+    return nullptr;
+}
