@@ -30,6 +30,18 @@ QPixmap LoadPicture(const QString& path)
     return QPixmap::fromImageReader(&reader);
 }
 
+// A picture's size, read from its header without decoding it; empty when it is not there.
+QSize PictureSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.size();
+}
+
 // QPixmap::load's cache key for a file: the path, the modification time and the size, each
 // number as the hexadecimal digits of its bytes from the lowest (low half first), then the
 // pixmap type (0, a plain pixmap).
@@ -115,10 +127,7 @@ public:
             return;
         }
         for (const QString& file : std::as_const(m_largerFiles)) {
-            QFile device(file);
-            QImageReader reader(&device, QByteArrayLiteral("png"));
-            reader.setAutoDetectImageFormat(false);
-            const QSize size = device.open(QIODevice::ReadOnly) ? reader.size() : QSize();
+            const QSize size = PictureSize(file);
             if (size.isEmpty()) {
                 // Only a decode tells; take every picture now.
                 Complete();
@@ -233,11 +242,5 @@ QPixmap LoadResourceBitmap(const QString& name)
 QSize ResourceBitmapSize(const QString& name)
 {
     EnsureResources();
-    QFile file(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QImageReader reader(&file, QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    return reader.size();
+    return PictureSize(QStringLiteral(":/BITMAP/%1").arg(name.toUpper()));
 }
