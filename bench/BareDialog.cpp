@@ -26,7 +26,7 @@ namespace {
 QFont CaptionFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setFamilies({QStringLiteral("AR PL UMing CN")});
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;

@@ -7,21 +7,21 @@ namespace {
 
 const QString SongFamily = QStringLiteral("宋体");
 
-// "宋体" followed by its substitutes, keeping only the installed ones. Qt tries the same faces
-// in the same order, but asks fontconfig for stand-ins of each missing family first; naming the
-// installed faces spares that search for a family that is known not to be there.
+// The first installed face of "宋体" and its substitutes, alone. A character that face lacks
+// comes from the desktop's own fallback faces, which Qt asks fontconfig for only when such a
+// character is shown; naming a second face would make Qt ask at once, for every script of every
+// size, whether or not a character ever needs it.
 const QStringList& SongFamilies()
 {
     static const QStringList families = [] {
         InstallDialogFontSubstitutes();
         const QStringList installed = QFontDatabase::families();
-        QStringList chosen;
         for (const QString& family : QStringList{SongFamily} + QFont::substitutes(SongFamily)) {
             if (installed.contains(family, Qt::CaseInsensitive)) {
-                chosen.append(family);
+                return QStringList{family};
             }
         }
-        return chosen.isEmpty() ? QStringList{SongFamily} : chosen;
+        return QStringList{SongFamily};
     }();
     return families;
 }

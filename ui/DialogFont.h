@@ -1,6 +1,6 @@
 // The dialogs' font "宋体" 9 pt and the 18-pixel font of the main dialog's five larger controls.
-// Linux has no 宋体: the family is mapped to AR PL UMing (a Song face like it) with WenQuanYi
-// Zen Hei behind it, and drawn without antialiasing for the crisp look of the bitmap face.
+// Linux has no 宋体: the family is mapped to AR PL UMing (a Song face like it), or WenQuanYi Zen
+// Hei where that is missing, and drawn without antialiasing for the crisp look of the bitmap face.
 #pragma once
 
 #include <QFont>

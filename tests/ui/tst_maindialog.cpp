@@ -2,7 +2,10 @@
 // text, the About box, and the ways the dialog ends.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include "AboutDlg.h"
 #include "BitmapButton.h"
@@ -63,6 +67,7 @@ private slots:
     void tabOrderIsTemplateOrder();
     void helpTextByteForByte();
     void fontsDrawEveryCharacter();
+    void charactersTheFaceLacksComeFromAnotherFace();
     void accessibleNames();
     void systemMenuHasAboutEntry();
     void aboutBox();
@@ -259,6 +264,30 @@ void MainDialogTest::fontsDrawEveryCharacter()
             if (ch != '\n') {
                 QVERIFY2(metrics.inFontUcs4(ch), qPrintable(QString::number(ch, 16)));
             }
+        }
+    }
+}
+
+// The dialogs name one face; what it lacks (Hangul, CJK extension A, a few symbols) is drawn from
+// another installed face that has it, never as the empty box of the face itself.
+void MainDialogTest::charactersTheFaceLacksComeFromAnotherFace()
+{
+    if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Zen Hei"))) {
+        QSKIP("needs WenQuanYi Zen Hei, which has every character below");
+    }
+    for (QWidget* control : {m_dialog->GetDlgItem(1040), m_dialog->GetDlgItem(1024)}) {
+        const QFont font = control->font();
+        for (const char32_t ch : {U'\uD55C', U'\u3400', U'\u2200', U'\u2122'}) {
+            const QString text = QString::fromUcs4(&ch, 1);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            QCOMPARE(runs.size(), 1);
+            const QRawFont face = runs.first().rawFont();
+            QVERIFY2(face.supportsCharacter(ch), qPrintable(face.familyName() + QLatin1Char(' ') + text));
+            QVERIFY(runs.first().glyphIndexes().value(0) != 0);
         }
     }
 }
