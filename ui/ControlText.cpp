@@ -20,7 +20,10 @@ void SetControlText(QWidget* control, const QString& text)
         expression->setText(text);
         expression->setCursorPosition(0);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
-        box->setPlainText(text);
+        // The document takes the text in one edit: the box's own setPlainText lays the last
+        // paragraph out, then again after giving the whole text the caret's format, which is the
+        // document's default anyway.
+        box->document()->setPlainText(text);
         box->moveCursor(QTextCursor::Start);
         box->horizontalScrollBar()->setValue(0);
         box->verticalScrollBar()->setValue(0);
