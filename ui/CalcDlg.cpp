@@ -24,6 +24,7 @@
 #include "ControlText.h"
 #include "DialogFont.h"
 #include "ExpressionEdit.h"
+#include "GroupBoxStyle.h"
 #include "Resources.h"
 #include "SkinKit.h"
 
@@ -62,6 +63,20 @@ public:
     }
 };
 
+// One style of a kind for the controls of a dialog, owned by their parent. The styles have no
+// meta-object of their own (a cast knows each only as a QProxyStyle), so each is found by its name.
+template <typename Style>
+Style* SharedStyle(QWidget* parent, const QString& name)
+{
+    if (auto* style = parent->findChild<Style*>(name, Qt::FindDirectChildrenOnly)) {
+        return style;
+    }
+    auto* style = new Style;
+    style->setObjectName(name);
+    style->setParent(parent);
+    return style;
+}
+
 // Captions, frames and group boxes let the mouse through to the dialog, so that a click on them
 // counts as a click on the background (a drag moves the window, a double click closes it).
 QWidget* CreateControl(const DialogControl& c, QWidget* parent)
@@ -91,6 +106,7 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
     }
     case ControlKind::GroupBox: {
         auto* box = new QGroupBox(text, parent);
+        box->setStyle(SharedStyle<CGroupBoxStyle>(parent, QStringLiteral("GroupBoxStyle")));
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = box;
         break;
@@ -139,14 +155,8 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
         break;
     }
     case ControlKind::CheckBox: {
-        // One style for the check boxes of a dialog, owned by their parent.
-        auto* style = parent->findChild<CCheckBoxStyle*>(QString(), Qt::FindDirectChildrenOnly);
-        if (style == nullptr) {
-            style = new CCheckBoxStyle;
-            style->setParent(parent);
-        }
         auto* box = new QCheckBox(text, parent);
-        box->setStyle(style);
+        box->setStyle(SharedStyle<CCheckBoxStyle>(parent, QStringLiteral("CheckBoxStyle")));
         widget = box;
         break;
     }

@@ -1,6 +1,7 @@
 // The start-up: the skin choice file and its table, the skins' frames and the sizes they give
 // the dialog, and the whole InitInstance run from a working directory.
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QIcon>
 #include <QMenu>
@@ -11,6 +12,7 @@
 
 #include "AboutDlg.h"
 #include "DialogTestHelper.h"
+#include "GroupBoxStyle.h"
 #include "Resources.h"
 
 class StartUpTest : public QObject {
@@ -20,6 +22,8 @@ private slots:
     void init() { ResetStartUp(); }
     void cleanup() { ResetStartUp(); }
 
+    // First: it needs a thread pool that has started no thread yet.
+    void groupFramesStartNoThreadAndDrawAsTheStyle();
     void skinChoiceTable_data();
     void skinChoiceTable();
     void outerSizeOfEachSkin_data();
@@ -36,6 +40,52 @@ private slots:
     void groupFramePictureIsPreloadedWhereTheStyleLooks();
     void windowIconAnswersAsAnIconOfAllItsPictures();
 };
+
+namespace {
+
+int ThreadsOfThisProcess()
+{
+    int count = 0;
+    for (QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext(); it.next()) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// A tall frame drawn by the application's style starts Qt's pool threads; drawn in bands it
+// starts none, and every pixel is the one the style draws in one go (frames with and without a
+// title, shorter and taller than a band, and as tall as the dialogs' own).
+void StartUpTest::groupFramesStartNoThreadAndDrawAsTheStyle()
+{
+    struct Frame {
+        QString title;
+        int height;
+        QImage drawnInBands;
+    };
+    QList<Frame> frames;
+    CGroupBoxStyle banded;
+    const int before = ThreadsOfThisProcess();
+    for (const QString& title : {QString(), QStringLiteral("变量赋值区")}) {
+        for (const int height : {40, 64, 65, 117, 120, 300, 700}) {
+            QGroupBox box(title);
+            box.setStyle(&banded);
+            box.resize(219, height);
+            frames.append({title, height, box.grab().toImage()});
+        }
+    }
+    QCOMPARE(ThreadsOfThisProcess(), before);
+    for (const Frame& frame : frames) {
+        QGroupBox plain(frame.title);
+        plain.resize(219, frame.height);
+        QVERIFY2(plain.grab().toImage() == frame.drawnInBands, qPrintable(frame.title + QString::number(frame.height)));
+    }
+    // The plain frames did start threads, so the count above could have seen them.
+    if (ThreadsOfThisProcess() == before) {
+        QSKIP("this style draws its frames without the thread pool");
+    }
+}
 
 void StartUpTest::skinChoiceTable_data()
 {
