@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,7 +45,9 @@ void AddCaptions(QDialog& dialog, bool allTexts)
         const bool isLarge = std::find(std::begin(LargeCaptionIds), std::end(LargeCaptionIds), control.id) !=
                              std::end(LargeCaptionIds);
         if (allTexts && control.id == IdHelp) {
-            auto* help = new QPlainTextEdit(QString::fromUtf8(StringTableText(IdsHelpText)), &dialog);
+            // The text in one edit, the cheapest way in (as the calculator does it).
+            auto* help = new QPlainTextEdit(&dialog);
+            help->document()->setPlainText(QString::fromUtf8(StringTableText(IdsHelpText)));
             help->setReadOnly(true);
             help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             help->setGeometry(DialogRect(control));
