@@ -24,7 +24,9 @@ for tool in ("Xvfb", "xprop", "xwininfo"):
 
 def start_display():
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    # -noreset: by default the server resets whenever its last client leaves, and refuses
+    # whoever connects meanwhile (the window, while a probe is leaving).
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1024x768x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     os.close(write_end)

@@ -235,9 +235,12 @@ bool CVirtualDisplay::Available() { return access("/usr/bin/Xvfb", X_OK) == 0; }
 
 bool CVirtualDisplay::Start()
 {
-    // Xvfb writes its display number to standard output once it accepts clients.
+    // Xvfb writes its display number to standard output once it accepts clients. -noreset: by
+    // default the server resets whenever its last client leaves, refusing whoever connects meanwhile.
     std::string number;
-    if (!m_process.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, true,
+    if (!m_process.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
+                          "tcp"},
+                         true,
                          &number) ||
         number.empty())
         return false;

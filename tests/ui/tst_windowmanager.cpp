@@ -1,6 +1,7 @@
 // The window as a desktop shows it: `numora` on an X server of its own with Debian's openbox
 // managing it, looked at and dragged from outside as a user would, with xprop, xwininfo and
 // xdotool. Both the desktop's own frame and a skin of the kit are tried.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRect>
@@ -172,7 +173,10 @@ private slots:
         for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl"})
             if (QStandardPaths::findExecutable(program).isEmpty())
                 QSKIP(qPrintable(QString("%1 is not installed").arg(program)));
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // -noreset: by default the server resets whenever its last client leaves, and a client
+        // that connects meanwhile is refused. The probes below come and go while openbox is
+        // still connecting, and a refused openbox never manages the window.
+        m_server.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         QVERIFY(m_server.waitForStarted());
         QVERIFY(m_server.waitForReadyRead(10000));
         m_display = ":" + QString::fromUtf8(m_server.readLine()).trimmed();
@@ -182,8 +186,14 @@ private slots:
         m_openbox.setProcessEnvironment(m_environment);
         m_openbox.start("openbox", {"--sm-disable"});
         QVERIFY(m_openbox.waitForStarted());
-        // A loaded two-core machine can take many seconds to bring openbox up.
-        QTRY_VERIFY_WITH_TIMEOUT(Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 60000);
+        // A loaded two-core machine can take many seconds to bring openbox up. The wait counts
+        // the time the probes take too (QTRY counts only its pauses), and ends when openbox does.
+        const QDeadlineTimer deadline(60000);
+        while (!Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
+            QVERIFY2(m_openbox.state() != QProcess::NotRunning, m_openbox.readAllStandardError().constData());
+            QVERIFY2(!deadline.hasExpired(), "openbox did not come up within a minute");
+            QTest::qWait(50);
+        }
     }
 
     // What the window manager offers for the window, and what it does when asked anyway.
