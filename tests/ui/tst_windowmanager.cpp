@@ -190,7 +190,11 @@ private slots:
         // the time the probes take too (QTRY counts only its pauses), and ends when openbox does.
         const QDeadlineTimer deadline(60000);
         while (!Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
-            QVERIFY2(m_openbox.state() != QProcess::NotRunning, m_openbox.readAllStandardError().constData());
+            // Its message (openbox writes it to standard output) is read only once it has ended:
+            // read on every pass, it would be gone by then.
+            if (m_openbox.state() == QProcess::NotRunning)
+                QFAIL(qPrintable("openbox ended: " + QString::fromLocal8Bit(m_openbox.readAllStandardOutput() +
+                                                                           m_openbox.readAllStandardError())));
             QVERIFY2(!deadline.hasExpired(), "openbox did not come up within a minute");
             QTest::qWait(50);
         }
