@@ -1,7 +1,5 @@
 #include "SheetApplication.h"
 
-#include <thread>
-
 #include "OfficeLauncher.h"
 #include "PipeName.h"
 #include "SheetError.h"
@@ -14,7 +12,7 @@ constexpr int MaxRenames = 3;
 
 }  // namespace
 
-CSheetApplication::CSheetApplication(CSheetCaller::Pump pump) : m_pump(std::move(pump)) {}
+CSheetApplication::CSheetApplication(SheetWaitHooks hooks) : m_hooks(std::move(hooks)) {}
 
 // The object goes before the caller that reaches its backend.
 CSheetApplication::~CSheetApplication() { m_dispatch.reset(); }
@@ -30,7 +28,7 @@ void CSheetApplication::Connect()
         throw CSheetUnreachable();
     backend->SetPointLimit(settings.pointLimit);
     m_dispatch.reset();
-    m_caller = std::make_shared<CSheetCaller>(backend, m_pump);
+    m_caller = std::make_shared<CSheetCaller>(backend, m_hooks);
 
     // Whatever another user put at the pipe's place, or listens there, is never spoken to. The
     // link's own name is then given up for a fresh one; a name from the settings is not.
@@ -57,17 +55,7 @@ void CSheetApplication::Connect()
             throw CSheetUnreachable();
         if (settings.officeStarted)
             settings.officeStarted(pid);
-        auto deadline = std::chrono::steady_clock::now() + settings.startLimit;
-        bool attached = false;
-        while (!attached && std::chrono::steady_clock::now() < deadline) {
-            auto waitUntil = std::chrono::steady_clock::now() + StartPollInterval;
-            while (std::chrono::steady_clock::now() < waitUntil) {
-                if (m_pump)
-                    m_pump();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            attached = attach(false);
-        }
+        const bool attached = m_caller->WaitFor([&] { return attach(false); }, StartPollInterval, settings.startLimit);
         if (!attached || !IsPipeSafe(pipeName))
             throw CSheetUnreachable();
     }

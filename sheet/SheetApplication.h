@@ -14,8 +14,8 @@ class CSheetRange;
 
 class CSheetApplication {
 public:
-    // pump runs now and then while a call waits for the spreadsheet.
-    explicit CSheetApplication(CSheetCaller::Pump pump = {});
+    // The hooks say what the caller does while a call waits for the spreadsheet.
+    explicit CSheetApplication(SheetWaitHooks hooks = {});
     ~CSheetApplication();
     CSheetApplication(const CSheetApplication&) = delete;
     CSheetApplication& operator=(const CSheetApplication&) = delete;
@@ -40,7 +40,7 @@ public:
 private:
     SheetVariant Call(std::int32_t dispatchId, SheetCallKind kind, std::vector<SheetVariant> args = {});
 
-    CSheetCaller::Pump m_pump;
+    SheetWaitHooks m_hooks;
     std::shared_ptr<CSheetCaller> m_caller;
     SheetObject m_dispatch;
 };

@@ -22,6 +22,8 @@ struct CallState {
 // How long a cut-off call may take to return once its connection is gone.
 constexpr std::chrono::milliseconds AbortGrace{3000};
 constexpr std::chrono::milliseconds PumpInterval{10};
+// How often a call that waits past the call limit asks whether to go on.
+constexpr std::chrono::milliseconds StalledPollInterval{100};
 
 }  // namespace
 
@@ -31,9 +33,44 @@ SheetLinkSettings& SheetLink()
     return settings;
 }
 
-CSheetCaller::CSheetCaller(std::shared_ptr<CSheetBackend> backend, Pump pump)
-    : m_backend(std::move(backend)), m_pump(std::move(pump))
+CSheetCaller::CSheetCaller(std::shared_ptr<CSheetBackend> backend, SheetWaitHooks hooks)
+    : m_backend(std::move(backend)), m_hooks(std::move(hooks))
 {
+}
+
+bool CSheetCaller::GoOnWaiting()
+{
+    if (!m_hooks.keepWaiting)
+        return false;
+    if (!m_stalled) {
+        m_stalled = true;
+        if (m_hooks.stalled)
+            m_hooks.stalled();
+    }
+    return m_hooks.keepWaiting();
+}
+
+bool CSheetCaller::WaitFor(const std::function<bool()>& pollOnce, std::chrono::milliseconds interval,
+                           std::chrono::milliseconds limit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto stallAt = start + SheetLink().callLimit;
+    const auto deadline = start + limit;
+    for (;;) {
+        const auto next = std::chrono::steady_clock::now() + interval;
+        while (std::chrono::steady_clock::now() < next) {
+            if (m_hooks.pump)
+                m_hooks.pump();
+            std::this_thread::sleep_for(PumpInterval);
+        }
+        if (pollOnce())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        if (now >= stallAt && m_hooks.keepWaiting && !GoOnWaiting())
+            throw CSheetAbandoned();
+    }
 }
 
 SheetVariant CSheetCaller::Invoke(const SheetObject& object, std::int32_t dispatchId, SheetCallKind kind,
@@ -55,8 +92,11 @@ bool CSheetCaller::Attach(const std::string& pipeName, std::chrono::milliseconds
 
 SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::milliseconds limit)
 {
-    if (m_cutOff)
+    if (m_cutOff) {
+        if (m_hooks.keepWaiting)
+            throw CSheetAbandoned();
         throw CSheetError(SheetNoAnswerText);
+    }
     // The worker owns what it touches, so that a call that never returns harms nobody.
     auto state = std::make_shared<CallState>();
     std::thread([state, job = std::move(job)]() mutable {
@@ -86,9 +126,9 @@ SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::m
     auto waitUntil = [&](std::chrono::steady_clock::time_point deadline, bool pump) {
         std::unique_lock lock(state->mutex);
         while (!state->finished && std::chrono::steady_clock::now() < deadline) {
-            if (pump && m_pump) {
+            if (pump && m_hooks.pump) {
                 lock.unlock();
-                m_pump();
+                m_hooks.pump();
                 lock.lock();
                 if (state->finished)
                     break;
@@ -98,10 +138,21 @@ SheetVariant CSheetCaller::Run(std::function<SheetVariant()> job, std::chrono::m
         return state->finished;
     };
 
-    if (!waitUntil(std::chrono::steady_clock::now() + limit, true)) {
+    // Past the limit the call goes on for as long as the window wants its outcome: the office
+    // may only be busy, and what it was asked to do it will do when it goes on.
+    bool finished = waitUntil(std::chrono::steady_clock::now() + limit, true);
+    bool abandoned = false;
+    while (!finished && !abandoned) {
+        abandoned = !GoOnWaiting();
+        if (!abandoned)
+            finished = waitUntil(std::chrono::steady_clock::now() + StalledPollInterval, true);
+    }
+    if (!finished) {
         m_cutOff = true;
         m_backend->Abort();
         waitUntil(std::chrono::steady_clock::now() + AbortGrace, false);
+        if (m_hooks.keepWaiting)
+            throw CSheetAbandoned();
         throw CSheetError(SheetNoAnswerText);
     }
     std::lock_guard lock(state->mutex);

@@ -13,14 +13,24 @@
 
 // Every fixed text of the link that its user sees, translated in the context "CSheetError". A
 // "Prefix" is followed by a detail that is shown as it is.
-inline constexpr const char* SheetUnreachableText = QT_TRANSLATE_NOOP("CSheetError", "创建Excel服务失败!");
+inline constexpr const char* SheetUnreachableText =
+    QT_TRANSLATE_NOOP("CSheetError", "创建电子表格服务 (LibreOffice Calc) 失败!");
 inline constexpr const char* SheetNoWorkbookText = QT_TRANSLATE_NOOP("CSheetError", "没有打开的电子表格文档!");
 inline constexpr const char* SheetNotConnectedText = QT_TRANSLATE_NOOP("CSheetError", "未连接到电子表格。");
-inline constexpr const char* SheetNoAnswerText = QT_TRANSLATE_NOOP("CSheetError", "电子表格没有应答, 操作已取消。");
+// A call that was given up: the office may still carry out what it was sent.
+inline constexpr const char* SheetNoAnswerText =
+    QT_TRANSLATE_NOOP("CSheetError", "电子表格没有应答; 已发出的操作可能在它恢复后仍会完成。");
+// Shown while a command waits past the call limit; it goes when the answer comes.
+inline constexpr const char* SheetStalledText =
+    QT_TRANSLATE_NOOP("CSheetError", "电子表格没有应答, 正在等待它完成这个操作。");
 inline constexpr const char* SheetGoneText = QT_TRANSLATE_NOOP("CSheetError", "与电子表格的连接已断开。");
 inline constexpr const char* SheetRefusedText = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作。");
 // Followed by the spreadsheet's own description of the fault.
 inline constexpr const char* SheetRefusedPrefix = QT_TRANSLATE_NOOP("CSheetError", "电子表格拒绝了这个操作: ");
+
+// The formula came after the user had changed the expression line, which keeps what was typed.
+inline constexpr const char* SheetReadTooLateText =
+    QT_TRANSLATE_NOOP("CSheetError", "读到的公式没有放入表达式行: 等待期间表达式已被修改。");
 
 // Calls that the link cannot make as asked.
 inline constexpr const char* SheetNoObjectText = QT_TRANSLATE_NOOP("CSheetError", "对象不存在。");
@@ -33,6 +43,9 @@ inline constexpr const char* SheetA1OnlyText = QT_TRANSLATE_NOOP("CSheetError", 
 
 // Addresses and cells.
 inline constexpr const char* SheetPointTimeoutText = QT_TRANSLATE_NOOP("CSheetError", "等待选择单元格超时。");
+// The office's dialog was closed by a key that the link could not see: no cell is taken.
+inline constexpr const char* SheetPointUnclearText = QT_TRANSLATE_NOOP(
+    "CSheetError", "无法确定对话框是确认还是取消的, 没有选用单元格。请用鼠标点选单元格。");
 // Followed by the address in double quotes.
 inline constexpr const char* SheetUnreadableAddressPrefix = QT_TRANSLATE_NOOP("CSheetError", "无法识别的单元格地址: ");
 // Followed by the address in double quotes.
@@ -100,6 +113,12 @@ public:
 class CSheetNoWorkbook : public CSheetError {
 public:
     CSheetNoWorkbook() : CSheetError(SheetNoWorkbookText) {}
+};
+
+// The window gave up waiting for the spreadsheet (it was closed): nothing is reported.
+class CSheetAbandoned : public CSheetError {
+public:
+    CSheetAbandoned() : CSheetError(SheetNoAnswerText) {}
 };
 
 // The socket of the pipe belongs to another user's process; the link dropped the connection

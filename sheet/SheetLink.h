@@ -1,6 +1,8 @@
 // Program-wide settings of the spreadsheet link and the caller through which every call of a
 // command goes: each call runs on a worker thread while the calling thread keeps the window
-// painted, and a spreadsheet that does not answer in time is cut off and reported.
+// alive. A call that the spreadsheet does not answer in time is waited for as long as the
+// window asks: a request that has been sent cannot be taken back, so its outcome is the one
+// reported.
 #pragma once
 
 #include <chrono>
@@ -20,8 +22,10 @@ struct SheetLinkSettings {
     std::vector<std::string> officePrograms = {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"};
     // Added after the fixed arguments when the link starts an office (tests: a private profile).
     std::vector<std::string> extraOfficeArguments;
+    // How long a call waits before the window is told that the spreadsheet does not answer.
     std::chrono::milliseconds callLimit{5000};
-    std::chrono::milliseconds startLimit{20000};
+    // How long a started office may take to listen on its pipe.
+    std::chrono::milliseconds startLimit{60000};
     std::chrono::milliseconds pointLimit{300000};
     // Empty: LibreOffice over UNO, loaded from its module at the first command.
     std::function<std::shared_ptr<CSheetBackend>()> makeBackend;
@@ -35,11 +39,20 @@ SheetLinkSettings& SheetLink();
 // cannot be loaded.
 std::shared_ptr<CSheetBackend> LoadUnoBackend();
 
+// What the side that runs a command does while a call waits.
+struct SheetWaitHooks {
+    // Runs now and then while a call waits.
+    std::function<void()> pump;
+    // Runs once per command, when a call has waited past the call limit.
+    std::function<void()> stalled;
+    // Asked while a call waits past the call limit: false gives the command up (CSheetAbandoned).
+    // Without it the call is given up at the limit.
+    std::function<bool()> keepWaiting;
+};
+
 class CSheetCaller {
 public:
-    using Pump = std::function<void()>;
-
-    CSheetCaller(std::shared_ptr<CSheetBackend> backend, Pump pump);
+    CSheetCaller(std::shared_ptr<CSheetBackend> backend, SheetWaitHooks hooks);
     CSheetCaller(const CSheetCaller&) = delete;
     CSheetCaller& operator=(const CSheetCaller&) = delete;
 
@@ -48,11 +61,18 @@ public:
     SheetVariant Invoke(const SheetObject& object, std::int32_t dispatchId, SheetCallKind kind,
                         std::vector<SheetVariant> args, std::chrono::milliseconds limit);
     bool Attach(const std::string& pipeName, std::chrono::milliseconds limit);
+    // Waits for the office that the link started until pollOnce answers true or the limit has
+    // passed; pollOnce runs every interval, and the window is told of a long wait as for a call.
+    bool WaitFor(const std::function<bool()>& pollOnce, std::chrono::milliseconds interval,
+                 std::chrono::milliseconds limit);
 
 private:
+    // Called while a call has waited past the call limit: whether to go on waiting.
+    bool GoOnWaiting();
     SheetVariant Run(std::function<SheetVariant()> job, std::chrono::milliseconds limit);
 
     std::shared_ptr<CSheetBackend> m_backend;
-    Pump m_pump;
+    SheetWaitHooks m_hooks;
+    bool m_stalled = false;
     bool m_cutOff = false;
 };

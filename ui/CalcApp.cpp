@@ -1,7 +1,5 @@
 #include "CalcApp.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,17 +11,6 @@
 #include "SkinKit.h"
 
 CCalcApp theApp;
-
-namespace {
-
-// The spreadsheet link's runtime is loaded when a cell command first needs it, so there is
-// nothing to initialise for it at start-up and this step cannot fail.
-bool InitialiseSpreadsheetSupport()
-{
-    return true;
-}
-
-}  // namespace
 
 void ChooseSkin(const std::filesystem::path& directory)
 {
@@ -52,10 +39,7 @@ void ChooseSkin(const std::filesystem::path& directory)
 
 bool CCalcApp::InitInstance()
 {
-    if (!InitialiseSpreadsheetSupport()) {
-        QMessageBox::warning(nullptr, QString(), QCoreApplication::translate("CCalcApp", "初始化COM支持库失败!"));
-        std::exit(1);
-    }
+    // The spreadsheet link needs nothing at start-up: its runtime is loaded by the first cell command.
     PreloadStylePictures();
     auto dialog = std::make_unique<CCalcDlg>();
     SkinKitInit();

@@ -1,10 +1,16 @@
 // The four cell commands of the main dialog. Each click connects to the spreadsheet, makes its
 // calls and lets everything go before it returns; a failed call ends the command here, where
 // it is reported in a message box, and the dialog stays as it was.
+//
+// A spreadsheet that does not answer in time is waited for while the window goes on: the user
+// is told so in a notice beside the window, may go on typing, and learns the real outcome when
+// it comes. What the command puts into the window at its end goes only where the user has not
+// typed in the meantime.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 #include <string_view>
@@ -16,11 +22,9 @@
 
 namespace {
 
-// Keeps the calculator painted while the spreadsheet works or its user points at a cell;
-// clicks wait until the command is over.
-void PumpEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString Translated(const char* text) { return QCoreApplication::translate("CSheetError", text); }
 
 // The link's fixed texts are translated; what follows one (a formula, an address, the
 // spreadsheet's own words) is shown as it came.
@@ -28,31 +32,77 @@ void Report(QWidget* dialog, const std::exception& failure)
 {
     QString text;
     if (const auto* sheetError = dynamic_cast<const CSheetError*>(&failure)) {
-        text = QCoreApplication::translate("CSheetError", sheetError->Text().c_str()) +
-               QString::fromStdString(sheetError->Detail());
+        text = Translated(sheetError->Text().c_str()) + QString::fromStdString(sheetError->Detail());
     } else {
         text = QString::fromUtf8(failure.what());
     }
     QMessageBox::warning(dialog, QStringLiteral("Numora"), text);
 }
 
-// Connects, runs the command's calls and reports a failure. A command started while another
-// one waits for the spreadsheet is dropped.
+// The notice of a command that waits past the call limit. It does not block the window; its
+// button only hides it, and it goes with the command.
+QPointer<QMessageBox>& WaitNotice()
+{
+    static QPointer<QMessageBox> notice;
+    return notice;
+}
+
+void ShowWaitNotice(QWidget* dialog)
+{
+    QPointer<QMessageBox>& notice = WaitNotice();
+    if (!notice) {
+        notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Numora"), Translated(SheetStalledText),
+                                 QMessageBox::Ok, dialog);
+        notice->setWindowModality(Qt::NonModal);
+    }
+    notice->show();
+    notice->raise();
+}
+
+void CloseWaitNotice()
+{
+    if (QPointer<QMessageBox>& notice = WaitNotice())
+        delete notice.data();
+}
+
+// Connects, runs the command's calls and reports a failure. Until a call has waited past the
+// limit the window is only painted, and clicks wait until the command is over; from then on it
+// takes the user's input too. A cell command clicked meanwhile brings the notice back. Closing
+// the window gives the command up.
 void RunCellCommand(QWidget* dialog, const std::function<void(CSheetApplication&)>& command)
 {
     static bool running = false;
-    if (running)
+    if (running) {
+        ShowWaitNotice(dialog);
         return;
+    }
     running = true;
+    bool stalled = false;
     struct Done {
-        ~Done() { running = false; }
+        ~Done()
+        {
+            CloseWaitNotice();
+            running = false;
+        }
     } done;
+    SheetWaitHooks hooks;
+    hooks.pump = [&stalled] {
+        QCoreApplication::processEvents(stalled ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.stalled = [&stalled, dialog] {
+        stalled = true;
+        ShowWaitNotice(dialog);
+    };
+    hooks.keepWaiting = [dialog] { return dialog->isVisible(); };
     try {
-        CSheetApplication application(PumpEvents);
+        CSheetApplication application(hooks);
         application.Connect();
         command(application);
+    } catch (const CSheetAbandoned&) {
     } catch (const std::exception& failure) {
-        Report(dialog, failure);
+        CloseWaitNotice();
+        if (dialog->isVisible())
+            Report(dialog, failure);
     }
 }
 
@@ -81,12 +131,15 @@ void CCalcDlg::OnWriteExpressionToCell() { WriteToCell({IdExpression, "=", false
 
 void CCalcDlg::WriteToCell(const CellWrite& write)
 {
-    RunCellCommand(this, [this, &write](CSheetApplication& application) {
+    // What the user clicked for: the window may take input while the spreadsheet is slow.
+    const bool ticked = IsChecked(IdPositionCheck);
+    const QString cellBox = ItemText(IdCellPosition);
+    const std::string text = Utf8(ItemText(write.sourceId));
+    RunCellCommand(this, [&](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
-        if (IsChecked(IdPositionCheck)) {
-            std::string address = Utf8(ItemText(IdCellPosition));
+        if (ticked) {
+            std::string address = Utf8(cellBox);
             CSheetRange target = cells.Range(address, address);
-            std::string text = Utf8(ItemText(write.sourceId));
             if (text.empty())
                 return;
             target.SetValue(std::string("10"), std::string(write.prefix) + text);
@@ -95,23 +148,28 @@ void CCalcDlg::WriteToCell(const CellWrite& write)
             CSheetRange selection = application.Selection();
             std::int32_t row = selection.Row();
             std::int32_t column = selection.Column();
-            std::string text = Utf8(ItemText(write.sourceId));
             if (text.empty())
                 return;
             cells.SetItem(row, column, std::string(write.prefix) + text);
-            if (write.showsSelectionAddress)
-                SetItemText(IdCellPosition, CleanAddress(selection));
+            if (write.showsSelectionAddress) {
+                const QString address = CleanAddress(selection);
+                if (ItemText(IdCellPosition) == cellBox)
+                    SetItemText(IdCellPosition, address);
+            }
         }
     });
 }
 
 void CCalcDlg::OnReadCellExpression()
 {
-    RunCellCommand(this, [this](CSheetApplication& application) {
+    const bool ticked = IsChecked(IdPositionCheck);
+    const QString cellBox = ItemText(IdCellPosition);
+    const QString expression = ItemText(IdExpression);
+    RunCellCommand(this, [&](CSheetApplication& application) {
         CSheetRange cells = application.Cells();
         SheetVariant formula;
-        if (IsChecked(IdPositionCheck)) {
-            std::string address = Utf8(ItemText(IdCellPosition));
+        if (ticked) {
+            std::string address = Utf8(cellBox);
             CSheetRange source = cells.Range(address, address);
             formula = source.Formula();
             source.Activate();
@@ -125,6 +183,9 @@ void CCalcDlg::OnReadCellExpression()
         for (char& c : text)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
+        // What the user typed while the spreadsheet was slow is not thrown away.
+        if (ItemText(IdExpression) != expression)
+            throw CSheetError(SheetReadTooLateText);
         // The expression line's change signal runs the automatic calculation.
         SetItemText(IdExpression, QString::fromStdString(text));
     });
@@ -132,7 +193,8 @@ void CCalcDlg::OnReadCellExpression()
 
 void CCalcDlg::OnSelectCell()
 {
-    RunCellCommand(this, [this](CSheetApplication& application) {
+    const QString cellBox = ItemText(IdCellPosition);
+    RunCellCommand(this, [&](CSheetApplication& application) {
         application.BringWindowToTop(application.Hwnd());
         const std::string prompt = Utf8(QCoreApplication::translate("CCalcDlg", SheetPointPromptText));
         const std::string title = Utf8(QCoreApplication::translate("CCalcDlg", SheetPointTitleText));
@@ -142,6 +204,8 @@ void CCalcDlg::OnSelectCell()
         answer = SheetNull{};
         raise();
         activateWindow();
-        SetItemText(IdCellPosition, CleanAddress(chosen));
+        const QString address = CleanAddress(chosen);
+        if (ItemText(IdCellPosition) == cellBox)
+            SetItemText(IdCellPosition, address);
     });
 }

@@ -17,13 +17,6 @@
     </message>
 </context>
 <context>
-    <name>CCalcApp</name>
-    <message>
-        <source>初始化COM支持库失败!</source>
-        <translation>Could not initialize the COM support library!</translation>
-    </message>
-</context>
-<context>
     <name>CCalcDlg</name>
     <message>
         <source>还原(&amp;R)</source>
@@ -160,16 +153,28 @@ S</translation>
         <translation>The object does not exist.</translation>
     </message>
     <message>
-        <source>创建Excel服务失败!</source>
-        <translation>Could not start the spreadsheet service!</translation>
+        <source>创建电子表格服务 (LibreOffice Calc) 失败!</source>
+        <translation>Could not start the spreadsheet service (LibreOffice Calc)!</translation>
     </message>
     <message>
         <source>没有打开的电子表格文档!</source>
         <translation>No spreadsheet document is open!</translation>
     </message>
     <message>
-        <source>电子表格没有应答, 操作已取消。</source>
-        <translation>The spreadsheet did not answer; the command was canceled.</translation>
+        <source>电子表格没有应答; 已发出的操作可能在它恢复后仍会完成。</source>
+        <translation>The spreadsheet did not answer; what was sent to it may still be carried out once it goes on.</translation>
+    </message>
+    <message>
+        <source>电子表格没有应答, 正在等待它完成这个操作。</source>
+        <translation>The spreadsheet is not answering; waiting for it to finish this operation.</translation>
+    </message>
+    <message>
+        <source>读到的公式没有放入表达式行: 等待期间表达式已被修改。</source>
+        <translation>The formula read was not put into the expression line: the expression was changed while waiting.</translation>
+    </message>
+    <message>
+        <source>无法确定对话框是确认还是取消的, 没有选用单元格。请用鼠标点选单元格。</source>
+        <translation>Could not tell whether the dialog was confirmed or canceled, so no cell was chosen. Point at the cell with the mouse.</translation>
     </message>
     <message>
         <source>与电子表格的连接已断开。</source>

@@ -1,5 +1,6 @@
 // The real main dialog, driven by clicks on its spreadsheet buttons, with every message box
-// it shows answered and remembered.
+// it shows answered and remembered. The notice of a command that waits is not answered: it is
+// there to be seen while the command goes on.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
 #include <memory>
 
 #include "CalcDlg.h"
@@ -20,7 +23,12 @@ class CCellDialog : public QObject {
 public:
     CCellDialog() : dialog(std::make_unique<CCalcDlg>())
     {
-        connect(&m_answerer, &QTimer::timeout, this, [this] { AnswerMessageBox(); });
+        connect(&m_answerer, &QTimer::timeout, this, [this] {
+            AnswerMessageBox();
+            // The step may click, which ends the wait for steps of its own.
+            if (std::function<bool()> step = std::exchange(m_during, nullptr); step && !step() && !m_during)
+                m_during = std::move(step);
+        });
         m_answerer.start(10);
         dialog->show();
         exposed = QTest::qWaitForWindowExposed(dialog.get());
@@ -44,13 +52,24 @@ public:
         else
             Item<QLineEdit>(id)->setText(text);
     }
-    void Click(int id) const
+    void Click(int id)
     {
         QWidget* widget = Item(id);
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        m_during = nullptr;
+    }
+    // Runs step now and then during the next click's command, until it answers true.
+    void During(std::function<bool()> step) { m_during = std::move(step); }
+    // The notice of a command that waits for the spreadsheet, while it shows.
+    QMessageBox* Notice() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible() && !box->isModal())
+                return box;
+        return nullptr;
     }
     // Clicks the position check box until it shows the wanted state.
-    void Position(bool ticked) const
+    void Position(bool ticked)
     {
         if (Item<QCheckBox>(IdPositionCheck)->isChecked() != ticked)
             Click(IdPositionCheck);
@@ -84,4 +103,5 @@ private:
     }
 
     QTimer m_answerer;
+    std::function<bool()> m_during;
 };

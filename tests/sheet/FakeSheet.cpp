@@ -89,6 +89,13 @@ void CFakeSheet::Abort() noexcept
     m_abortSignal.notify_all();
 }
 
+void CFakeSheet::LetGo()
+{
+    std::lock_guard lock(m_mutex);
+    m_letGo = true;
+    m_abortSignal.notify_all();
+}
+
 std::vector<FakeCall> CFakeSheet::Calls()
 {
     std::lock_guard lock(m_mutex);
@@ -131,8 +138,13 @@ SheetVariant CFakeSheet::Invoke(const CSheetObjectRef& reference, std::int32_t d
     if (m_aborted)
         throw CSheetError(SheetNoAnswerText);
     if (state.hanging == dispatchId) {
-        m_abortSignal.wait(lock, [this] { return m_aborted; });
-        throw CSheetError(SheetNoAnswerText);
+        const auto over = [this] { return m_aborted || m_letGo; };
+        if (state.hangFor)
+            m_abortSignal.wait_for(lock, *state.hangFor, over);
+        else
+            m_abortSignal.wait(lock, over);
+        if (m_aborted)
+            throw CSheetError(SheetNoAnswerText);
     }
     if (auto failing = state.failing.find(dispatchId); failing != state.failing.end())
         throw CSheetError(failing->second);

@@ -3,6 +3,7 @@
 // cancelled input box, a selection that is no range. It logs every call it serves.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -37,8 +38,10 @@ public:
         std::optional<std::string> pointedCell = "C3";
         // A call with this dispatch id fails with this description.
         std::map<std::int32_t, std::string> failing;
-        // A call with this dispatch id never returns until the link gives up on it.
+        // A call with this dispatch id waits until the link gives up on it (Abort) or the test
+        // lets it go on (LetGo), or for hangFor when set; then it is served as usual.
         std::optional<std::int32_t> hanging;
+        std::optional<std::chrono::milliseconds> hangFor;
         // Texts that the spreadsheet refuses as formulas.
         std::set<std::string> refused{"=2*3+", "=(1"};
         bool broughtToTop = false;
@@ -53,6 +56,8 @@ public:
     void Release(std::uint32_t id) noexcept override;
     void Abort() noexcept override;
 
+    // The hanging call, and any later one, goes on. Any thread.
+    void LetGo();
     std::vector<FakeCall> Calls();
     int LiveObjects();
     bool Aborted();
@@ -72,4 +77,5 @@ private:
     std::uint32_t m_nextId = 1;
     std::vector<FakeCall> m_calls;
     bool m_aborted = false;
+    bool m_letGo = false;
 };

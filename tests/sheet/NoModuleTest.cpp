@@ -13,6 +13,6 @@ TEST(NoModuleTest, CellCommandsReportTheSpreadsheetUnreachable)
         application.Connect();
         FAIL() << "connected without a backend";
     } catch (const CSheetUnreachable& failure) {
-        EXPECT_STREQ(failure.what(), "创建Excel服务失败!");
+        EXPECT_STREQ(failure.what(), "创建电子表格服务 (LibreOffice Calc) 失败!");
     }
 }

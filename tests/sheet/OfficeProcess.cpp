@@ -76,7 +76,7 @@ std::string COfficeProcess::MakeProfile(const std::string& directory)
     return "file://" + directory;
 }
 
-bool COfficeProcess::Start(bool visible)
+bool COfficeProcess::Start(bool visible, const std::vector<std::string>& environment)
 {
     Stop();
     std::string program = Program();
@@ -93,10 +93,11 @@ bool COfficeProcess::Start(bool visible)
                                           "-env:UserInstallation=" + m_profileUrl};
     if (!visible)
         arguments.insert(arguments.begin() + 1, "--headless");
-    if (!m_process.Start(arguments, false, nullptr, m_profileDir))
+    if (!m_process.Start(arguments, false, nullptr, m_profileDir, environment))
         return false;
     try {
-        return ProbeOne("wait") == "ready";
+        // However long the machine takes to start it, unless it ends first.
+        return ProbeOne("wait:" + std::to_string(m_process.Pid())) == "ready";
     } catch (const std::exception&) {
         return false;
     }
@@ -145,7 +146,7 @@ std::vector<std::string> COfficeProcess::Probe(const std::vector<std::string>& o
 }
 
 bool CGuardedProcess::Start(const std::vector<std::string>& arguments, bool keepOutput, std::string* firstLine,
-                            const std::string& removeAfter)
+                            const std::string& removeAfter, const std::vector<std::string>& environment)
 {
     Stop();
     int input[2], output[2];
@@ -173,7 +174,25 @@ bool CGuardedProcess::Start(const std::vector<std::string>& arguments, bool keep
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int failed = posix_spawn(&m_guard, argv[0], &actions, nullptr, argv.data(), environ);
+    // The entries given replace those of the same name; a bare name removes its variable.
+    std::vector<std::string> entries;
+    for (const std::string& given : environment)
+        if (given.find('=') != std::string::npos)
+            entries.push_back(given);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string existing = *entry;
+        const std::string name = existing.substr(0, existing.find('='));
+        bool replaced = false;
+        for (const std::string& given : environment)
+            replaced = replaced || given == name || given.rfind(name + "=", 0) == 0;
+        if (!replaced)
+            entries.push_back(existing);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    int failed = posix_spawn(&m_guard, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);
     close(output[1]);
@@ -233,7 +252,7 @@ std::string ProbeScriptPath() { return ProbeScript; }
 
 bool CVirtualDisplay::Available() { return access("/usr/bin/Xvfb", X_OK) == 0; }
 
-bool CVirtualDisplay::Start()
+bool CVirtualDisplay::Start(bool windowManager)
 {
     // Xvfb writes its display number to standard output once it accepts clients. -noreset: by
     // default the server resets whenever its last client leaves, refusing whoever connects meanwhile.
@@ -245,5 +264,18 @@ bool CVirtualDisplay::Start()
         number.empty())
         return false;
     m_name = ":" + number;
-    return true;
+    // The office's windows are managed from their first map on, whenever openbox gets there: a
+    // window mapped before is taken over when it starts.
+    return !windowManager ||
+           (access("/usr/bin/openbox", X_OK) == 0 &&
+            m_windowManager.Start({"/usr/bin/openbox", "--sm-disable"}, false, nullptr, {}, {"DISPLAY=" + m_name}));
+}
+
+bool CSessionBus::Available() { return access("/usr/bin/dbus-daemon", X_OK) == 0; }
+
+bool CSessionBus::Start()
+{
+    // dbus-daemon writes its address once it accepts connections.
+    return m_process.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, true, &m_address) &&
+           !m_address.empty();
 }

@@ -13,9 +13,10 @@ class CGuardedProcess {
 public:
     ~CGuardedProcess() { Stop(); }
     // Starts the program; with keepOutput, the program's first output line goes into firstLine.
-    // removeAfter names a directory that goes when the program has gone.
+    // removeAfter names a directory that goes when the program has gone; environment sets
+    // "NAME=value" entries in the program's environment, and removes those given as "NAME".
     bool Start(const std::vector<std::string>& arguments, bool keepOutput = false, std::string* firstLine = nullptr,
-               const std::string& removeAfter = {});
+               const std::string& removeAfter = {}, const std::vector<std::string>& environment = {});
     void Stop();
     pid_t Pid() const { return m_pid; }
 
@@ -37,8 +38,9 @@ public:
     static std::string MakeProfile(const std::string& directory);
     static std::string UniqueName(const std::string& prefix);
 
-    // Starts the office with an open spreadsheet document; visible needs a display.
-    bool Start(bool visible = false);
+    // Starts the office with an open spreadsheet document and waits until it answers; visible
+    // needs a display, named in environment ("DISPLAY=:5") with whatever else the office needs.
+    bool Start(bool visible = false, const std::vector<std::string>& environment = {});
     void Stop();
 
     const std::string& Pipe() const { return m_pipe; }
@@ -57,16 +59,31 @@ private:
     CGuardedProcess m_process;
 };
 
-// An X server of its own for a visible office: Xvfb on a free display number.
+// An X server of its own for a visible office: Xvfb on a free display number, with openbox
+// managing its windows when asked, as on a desktop.
 class CVirtualDisplay {
 public:
     static bool Available();
-    bool Start();
+    bool Start(bool windowManager = false);
     const std::string& Name() const { return m_name; }  // such as ":5"
 
 private:
     CGuardedProcess m_process;
+    CGuardedProcess m_windowManager;
     std::string m_name;
+};
+
+// A D-Bus session bus of its own, as a desktop session has: programs on it find the
+// accessibility bus, which the bus starts when first asked.
+class CSessionBus {
+public:
+    static bool Available();
+    bool Start();
+    const std::string& Address() const { return m_address; }
+
+private:
+    CGuardedProcess m_process;
+    std::string m_address;
 };
 
 std::string ProbeScriptPath();

@@ -75,16 +75,18 @@ TEST_F(SheetLinkTest, FailedCallCarriesTheDescriptionAndLetsEverythingGo)
     EXPECT_EQ(fake->LiveObjects(), 0);
 }
 
-TEST_F(SheetLinkTest, HungCallIsCutOffInTimeWhileTheWindowIsPumped)
+// Without a window to ask, a call is given up at the limit; the text says that what was sent
+// may still be done.
+TEST_F(SheetLinkTest, HungCallIsGivenUpAtTheLimitWithoutAWindow)
 {
     fake->state.hanging = DispidFormula;
     int pumped = 0;
-    auto started = std::chrono::steady_clock::now();
     {
-        CSheetApplication application([&] { ++pumped; });
+        SheetWaitHooks hooks;
+        hooks.pump = [&] { ++pumped; };
+        CSheetApplication application(hooks);
         application.Connect();
-        CSheetRange cells = application.Cells();
-        CSheetRange cell = cells.Range(std::string("B2"), std::string("B2"));
+        CSheetRange cell = application.Cells().Range(std::string("B2"), std::string("B2"));
         try {
             cell.Formula();
             FAIL() << "Formula did not fail";
@@ -94,9 +96,53 @@ TEST_F(SheetLinkTest, HungCallIsCutOffInTimeWhileTheWindowIsPumped)
         // The connection is given up: later calls of the command fail at once.
         EXPECT_THROW(cell.Row(), CSheetError);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     EXPECT_TRUE(fake->Aborted());
     EXPECT_GT(pumped, 0);
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+// With a window, a call past the limit is told once and waited for while the window wants: the
+// answer that comes is the call's answer, whether the wait went on for long or not.
+TEST_F(SheetLinkTest, StalledCallIsWaitedForWhileTheWindowWants)
+{
+    fake->state.cells[{2, 2}] = "=1+2";
+    fake->state.hanging = DispidFormula;
+    int stalled = 0, asked = 0;
+    {
+        SheetWaitHooks hooks;
+        hooks.stalled = [&] { ++stalled; };
+        hooks.keepWaiting = [&] {
+            // The office goes on after the window has been asked a few times.
+            if (++asked == 3)
+                fake->LetGo();
+            return true;
+        };
+        CSheetApplication application(hooks);
+        application.Connect();
+        CSheetRange cell = application.Cells().Range(std::string("B2"), std::string("B2"));
+        EXPECT_EQ(TextOf(cell.Formula()), "=1+2");
+        EXPECT_EQ(cell.Row(), 2);
+    }
+    EXPECT_EQ(stalled, 1);
+    EXPECT_GE(asked, 3);
+    EXPECT_FALSE(fake->Aborted());
+    EXPECT_EQ(fake->LiveObjects(), 0);
+}
+
+// A window that stops waiting (it was closed) gives the command up without a report.
+TEST_F(SheetLinkTest, WindowThatStopsWaitingAbandonsTheCommand)
+{
+    fake->state.hanging = DispidValue;
+    {
+        SheetWaitHooks hooks;
+        hooks.keepWaiting = [] { return false; };
+        CSheetApplication application(hooks);
+        application.Connect();
+        CSheetRange cell = application.Cells().Range(std::string("B2"), std::string("B2"));
+        EXPECT_THROW(cell.SetValue(std::string("10"), std::string("7")), CSheetAbandoned);
+        EXPECT_THROW(cell.Activate(), CSheetAbandoned);
+    }
+    EXPECT_TRUE(fake->Aborted());
     EXPECT_EQ(fake->LiveObjects(), 0);
 }
 

@@ -3,22 +3,46 @@
 OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
      | number:A1=0.1[:date] (a number as it is, in a date format if asked) | text:A1=text (a text as it is)
      | array:C10:D11=formula (an array formula over the range) | unlock:A1 | protect | unprotect
+     | count:A1:J9=text (how many cells of the range hold the text as their formula)
      | cells:A1:B3 (each cell's type, exact value, formula, string, number format, error code and the
        array formula it belongs to, cells separated by "|")
-     | click:E10:SECONDS (a visible office: a mouse click on the cell after a pause, through XTest)
-     | type:G12:SECONDS (a visible office: after a pause, replaces the focused text with G12 and presses Enter)
-     | escape:G12:SECONDS (the same, but presses Escape; with no text, Escape alone)
+     | gridoffset (a visible office: how far the cells' accessible places lie from where they are drawn,
+       as "DX DY"; found with one click on the sheet, outside any range selection)
+     | point:escape[=G12] | point:enter=G12 | point:click=E10@DX,DY | point:close
+       (a visible office under a window manager: waits until the office's range dialog is shown and
+       has the keyboard, then answers it as a user would, through XTest: replaces its text with G12,
+       if given, and presses Escape or Enter; clicks cell E10, its place corrected by the grid offset;
+       or asks the window manager to close the dialog, as its close button does)
+     | wait:PID (waits until the office answers on its pipe, or fails once the process PID is gone)
 Each OP prints one line; "get" prints formula, value, type and error code separated by tabs.
 """
 import os
+import subprocess
 import sys
+import threading
 import time
 
 import uno
 from com.sun.star.connection import NoConnectException
 
 
-def connect(pipe, seconds):
+# Outer bounds only: a loaded machine may take long to start an office or show a dialog.
+OFFICE_START_SECONDS = 300
+DIALOG_SECONDS = 180
+# The title of the calculator's range dialog, as the office shows it (it adds words of its own).
+DIALOG_TITLE = "选择存储格"
+
+
+def alive(pid):
+    """Whether the process runs; one that has ended and waits to be reaped does not."""
+    try:
+        with open("/proc/%d/stat" % pid) as status:
+            return status.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, IndexError):
+        return False
+
+
+def connect(pipe, seconds, pid=None):
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + seconds
@@ -26,7 +50,7 @@ def connect(pipe, seconds):
         try:
             return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
         except Exception:
-            if time.monotonic() > deadline:
+            if time.monotonic() > deadline or (pid is not None and not alive(pid)):
                 raise
             time.sleep(0.1)
 
@@ -72,68 +96,105 @@ def table_of(window, depth=0):
     return None
 
 
-def xtest():
-    import ctypes
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    test = ctypes.cdll.LoadLibrary("libXtst.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XStringToKeysym.restype = ctypes.c_ulong
-    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    test.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    test.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-    test.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    return xlib, test, xlib.XOpenDisplay(None)
+def xdotool(*arguments):
+    return subprocess.run(["xdotool"] + list(arguments), check=True, capture_output=True, text=True).stdout
 
 
-def type_text(text, pause, last="Return"):
-    xlib, test, display = xtest()
-    time.sleep(pause)
-
-    def code(name):
-        return xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
-
-    def press(name, *modifiers):
-        for modifier in modifiers:
-            test.XTestFakeKeyEvent(display, code(modifier), 1, 0)
-        test.XTestFakeKeyEvent(display, code(name), 1, 0)
-        test.XTestFakeKeyEvent(display, code(name), 0, 0)
-        for modifier in modifiers:
-            test.XTestFakeKeyEvent(display, code(modifier), 0, 0)
-        xlib.XFlush(display)
+def wait_for_dialog():
+    """The office's range dialog once it is shown and has the keyboard."""
+    deadline = time.monotonic() + DIALOG_SECONDS
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", DIALOG_TITLE],
+                               capture_output=True, text=True).stdout.split()
+        focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+        if focus in found:
+            return focus
+        if time.monotonic() > deadline:
+            raise SystemExit("the range dialog was not shown with the keyboard (windows %s, focus %s)" % (found, focus))
         time.sleep(0.05)
 
-    if text:
-        press("a", "Control_L")
-    for c in text:
-        press(c, "Shift_L") if c.isupper() else press(c)
-    press(last)
 
-
-def click(controller, where, pause):
+def cell_center(controller, where, offset):
     sheet = controller.getActiveSheet()
     address = sheet.getCellRangeByName(where).getCellAddress()
     table = table_of(controller.getFrame().getContainerWindow())
     cell = table.getAccessibleCellAt(address.Row, address.Column).getAccessibleContext()
     location, size = cell.getLocationOnScreen(), cell.getSize()
-    x = location.X + size.Width // 2
-    y = location.Y + size.Height // 2
-    xlib, test, display = xtest()
-    time.sleep(pause)
-    test.XTestFakeMotionEvent(display, -1, x, y, 0)
-    xlib.XFlush(display)
-    time.sleep(0.1)
-    test.XTestFakeButtonEvent(display, 1, 1, 0)
-    xlib.XFlush(display)
-    time.sleep(0.1)
-    test.XTestFakeButtonEvent(display, 1, 0, 0)
-    xlib.XFlush(display)
+    return (location.X + size.Width // 2 + offset[0], location.Y + size.Height // 2 + offset[1])
+
+
+def grid_offset(controller):
+    """Where a click lands against where the accessible cells say they are. Right after the window
+    manager has framed a new window, GTK's and KDE's offices still give the places it had before,
+    so clicks are made until two in a row agree."""
+    offsets = []
+    while len(offsets) < 2 or offsets[-1] != offsets[-2]:
+        if len(offsets) == 10:
+            raise SystemExit("the cells' places do not settle: %s" % offsets)
+        offsets.append(one_grid_offset(controller))
+    return offsets[-1]
+
+
+def one_grid_offset(controller):
+    import unohelper
+    from com.sun.star.awt import XMouseClickHandler
+
+    pressed = []
+    seen = threading.Event()
+
+    class Clicks(unohelper.Base, XMouseClickHandler):
+        def mousePressed(self, event):
+            pressed.append((event.X, event.Y))
+            seen.set()
+            return False
+
+        def mouseReleased(self, event):
+            return False
+
+        def disposing(self, event):
+            pass
+
+    clicks = Clicks()
+    controller.addMouseClickHandler(clicks)
+    try:
+        table = table_of(controller.getFrame().getContainerWindow())
+        origin = table.getLocationOnScreen()
+        x, y = cell_center(controller, "B2", (0, 0))
+        xdotool("mousemove", str(x), str(y), "click", "1")
+        if not seen.wait(DIALOG_SECONDS):
+            raise SystemExit("the office saw no click")
+    finally:
+        controller.removeMouseClickHandler(clicks)
+    # The press is reported in the grid's own coordinates.
+    return (x - pressed[0][0] - origin.X, y - pressed[0][1] - origin.Y)
+
+
+def point(controller, how):
+    kind, _, argument = how.partition("=")
+    dialog = wait_for_dialog()
+    if kind == "close":
+        subprocess.run(["wmctrl", "-i", "-c", dialog], check=True)
+    elif kind in ("escape", "enter"):
+        if argument:
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "20", argument)
+        xdotool("key", "Escape" if kind == "escape" else "Return")
+    elif kind == "click":
+        where, _, offset = argument.partition("@")
+        dx, _, dy = offset.partition(",")
+        x, y = cell_center(controller, where, (int(dx or 0), int(dy or 0)))
+        xdotool("mousemove", str(x), str(y), "click", "1")
+    else:
+        raise SystemExit("unknown way to answer: " + how)
 
 
 def main():
     pipe = sys.argv[1]
-    context = connect(pipe, 30 if sys.argv[2:3] == ["wait"] else 5)
+    first, _, pid = sys.argv[2].partition(":") if len(sys.argv) > 2 else ("", "", "")
+    if first == "wait":
+        context = connect(pipe, OFFICE_START_SECONDS, int(pid) if pid else None)
+    else:
+        context = connect(pipe, 30)
     desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
     for op in sys.argv[2:]:
         name, _, argument = op.partition(":")
@@ -200,6 +261,10 @@ def main():
                                             str(cell.NumberFormat), str(cell.getError()),
                                             (a1(cursor.getRangeAddress()) + array) if array else ""]))
             print("|".join(cells))
+        elif name == "count":
+            where, _, text = argument.partition("=")
+            rows = sheet.getCellRangeByName(where).getFormulaArray()
+            print(sum(row.count(text) for row in rows))
         elif name == "get":
             cell = sheet.getCellRangeByName(argument)
             print("%s\t%s\t%s\t%d" % (cell.getFormula(), cell.getString(), cell.getType().value, cell.getError()))
@@ -220,17 +285,10 @@ def main():
                 print(a1(selected.getRangeAddress()))
             else:
                 print("<none>")
-        elif name == "click":
-            where, _, pause = argument.partition(":")
-            click(controller, where, float(pause or "0"))
-            print("ok")
-        elif name == "type":
-            text, _, pause = argument.partition(":")
-            type_text(text, float(pause or "0"))
-            print("ok")
-        elif name == "escape":
-            text, _, pause = argument.partition(":")
-            type_text(text, float(pause or "0"), "Escape")
+        elif name == "gridoffset":
+            print("%d %d" % grid_offset(controller))
+        elif name == "point":
+            point(controller, argument)
             print("ok")
         elif name == "sheetname":
             print(sheet.getName())

@@ -239,8 +239,6 @@ private slots:
         QTest::newRow("refused formula") << "refused" << int(IdWriteExpression) << "电子表格不能接受这个公式: =2*3+";
         QTest::newRow("selection no range") << "no range" << int(IdWriteResult) << "所选的对象不是单元格区域。";
         QTest::newRow("fails midway") << "midway" << int(IdWriteResult) << "写入失败";
-        QTest::newRow("hangs") << "hang" << int(IdReadExpression) << QString(SheetNoAnswerText);
-        QTest::newRow("hangs pointing") << "hang pointing" << int(IdSelectCell) << QString(SheetNoAnswerText);
     }
     void failuresLeaveTheDialogAliveWithAMessage()
     {
@@ -260,10 +258,6 @@ private slots:
             m_fake->state.selectionIsRange = false;
         } else if (failure == "midway")
             m_fake->state.failing[DispidValue] = "写入失败";
-        else if (failure == "hang")
-            m_fake->state.hanging = DispidFormula;
-        else if (failure == "hang pointing")
-            m_fake->state.hanging = DispidInputBox;
         QString expression = m_ui->Text(IdExpression);
         QString cellBox = m_ui->Text(IdCellPosition);
         m_ui->Click(button);
@@ -273,6 +267,63 @@ private slots:
         QCOMPARE(m_ui->Text(IdExpression), expression);
         QCOMPARE(m_ui->Text(IdCellPosition), cellBox);
         QCOMPARE(m_fake->LiveObjects(), 0);
+    }
+
+    // A call that the spreadsheet holds past the limit: the notice shows and the window takes
+    // the user's typing; a second cell command brings the notice back instead of starting; when
+    // the spreadsheet answers, the command ends as it would have and the notice goes.
+    void stalledCommandEndsWithTheSpreadsheetsAnswer_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("hanging");
+        QTest::newRow("read") << int(IdReadExpression) << int(DispidFormula);
+        QTest::newRow("select") << int(IdSelectCell) << int(DispidInputBox);
+        QTest::newRow("write, connecting") << int(IdWriteResult) << int(DispidActiveWorkbook);
+    }
+    void stalledCommandEndsWithTheSpreadsheetsAnswer()
+    {
+        QFETCH(int, button);
+        QFETCH(int, hanging);
+        m_fake->state.cells[{1, 1}] = "=SIN(B1)*2";
+        m_fake->state.hanging = hanging;
+        m_ui->TypeExpression("6*7");
+        // Typed while the command waits, into a box the command does not fill.
+        const int typedInto = button == IdReadExpression ? IdCellPosition : IdExpression;
+        QWidget* target = m_ui->Item(typedInto);
+        const QString before = m_ui->Text(typedInto);
+        bool noticeBack = false;
+        QString noticeText;
+        m_ui->During([&] {
+            QMessageBox* notice = m_ui->Notice();
+            if (notice == nullptr)
+                return false;
+            noticeText = notice->text();
+            if (m_ui->Text(typedInto) == before) {
+                // Queued as a user's key is, so that only a window taking input sees it.
+                target->setFocus();
+                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9"));
+                return false;
+            }
+            notice->hide();
+            m_ui->Click(IdWriteExpression);
+            noticeBack = m_ui->Notice() != nullptr;
+            m_fake->LetGo();
+            return true;
+        });
+        m_ui->Click(button);
+        QCOMPARE(noticeText, QString(SheetStalledText));
+        QVERIFY(noticeBack);
+        QVERIFY(m_ui->Notice() == nullptr);
+        QCOMPARE(m_ui->messages, QStringList{});
+        QVERIFY(m_ui->Text(typedInto).contains('9'));
+        if (button == IdReadExpression)
+            QCOMPARE(m_ui->Text(IdExpression), QString("sin(b1)*2"));
+        else if (button == IdSelectCell)
+            QCOMPARE(m_ui->Text(IdCellPosition), QString("C3"));
+        else
+            QCOMPARE(m_fake->Cell(1, 1), std::string("42"));
+        // The second click started nothing: the expression was never written.
+        QVERIFY(m_fake->Cell(1, 1).rfind("=6*7", 0) != 0);
     }
 };
 

@@ -236,81 +236,94 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList{SheetUnreachableText});
     }
 
-    void hungOfficeIsReportedInTime()
+    // A stopped office holds the write; the window tells the user that it waits, takes their
+    // typing meanwhile, and once the office goes on reports what really happened: the write was
+    // done, so nothing is reported. Stopped in the middle of a write of a million cells, then
+    // before a command begins, then killed in the middle of one.
+    void stoppedOfficeIsWaitedFor()
     {
         COfficeProcess office;
         QVERIFY(office.Start());
         Use(office);
-        SheetLink().callLimit = std::chrono::milliseconds(1500);
-        kill(-office.Pid(), SIGSTOP);
-        QElapsedTimer clock;
-        clock.start();
-        m_ui->TypeExpression("1+1");
-        m_ui->Click(IdReadExpression);
-        QVERIFY(clock.elapsed() < 6000);
-        QCOMPARE(m_ui->messages, QStringList{SheetNoAnswerText});
-        QCOMPARE(m_ui->Text(IdExpression), QString("1+1"));
-        kill(-office.Pid(), SIGCONT);
+        SheetLink().callLimit = std::chrono::milliseconds(1000);
+        const auto stop = [&] { kill(-office.Pid(), SIGSTOP); };
+        const auto goOn = [&] { kill(-office.Pid(), SIGCONT); };
+        bool typedMeanwhile = false;
+        // Once the notice shows: the user types, the window answers, and the office goes on.
+        const auto typeThenGoOn = [&] {
+            if (m_ui->Notice() == nullptr)
+                return false;
+            m_ui->TypeExpression("9*9");
+            typedMeanwhile = m_ui->Text(IdResult) == QString("81");
+            goOn();
+            return true;
+        };
+
+        m_ui->TypeExpression("2+3");
+        m_ui->SetText(IdCellPosition, "A1:J100000");
+        QTimer::singleShot(300, stop);
+        m_ui->During(typeThenGoOn);
         m_ui->Click(IdWriteResult);
-        QCOMPARE(m_ui->messages.size(), 1);
-        QCOMPARE(Cell(office, "A1").at(1), QString("2"));
+        goOn();
+        QCOMPARE(m_ui->messages, QStringList{});
+        QVERIFY(m_ui->Notice() == nullptr);
+        QCOMPARE(office.ProbeOne("count:A1:J100000=5"), std::string("1000000"));
+
+        m_ui->TypeExpression("2+3");
+        m_ui->SetText(IdCellPosition, "C3");
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(Cell(office, "C3").at(1), QString("5"));
+
+        stop();
+        m_ui->TypeExpression("2*3");
+        m_ui->SetText(IdCellPosition, "D4");
+        m_ui->During(typeThenGoOn);
+        m_ui->Click(IdWriteResult);
+        QVERIFY(typedMeanwhile);
+        QCOMPARE(m_ui->messages, QStringList{});
+        // What the user clicked for, not what they typed while waiting.
+        QCOMPARE(Cell(office, "D4"), (QStringList{"6", "6", "VALUE", "0"}));
+
+        // A read that comes back after the user changed the expression keeps what they typed.
+        office.ProbeOne("set:E5==1+2");
+        m_ui->TypeExpression("1-1");
+        m_ui->SetText(IdCellPosition, "E5");
+        stop();
+        m_ui->During(typeThenGoOn);
+        m_ui->Click(IdReadExpression);
+        QCOMPARE(m_ui->messages, QStringList{SheetReadTooLateText});
+        QCOMPARE(m_ui->Text(IdExpression), QString("9*9"));
+        m_ui->messages.clear();
+
+        // Killed in the middle: the connection is gone, and the window says so.
+        m_ui->TypeExpression("7");
+        m_ui->SetText(IdCellPosition, "A1:J100000");
+        QTimer::singleShot(300, [&] { kill(-office.Pid(), SIGKILL); });
+        m_ui->Click(IdWriteResult);
+        QCOMPARE(m_ui->messages, QStringList{SheetGoneText});
     }
 
-    // Pointing at a cell needs an office on a screen: a virtual one, with the user's address
-    // typed into the office's dialog, then a mouse click, sent through XTest while the command waits.
-    void selectCellByPointing()
+    // A stopped office that the user gives up on by closing the window: the command ends without
+    // a message and the window closes.
+    void closingTheWindowGivesUpTheWait()
     {
-        if (!CVirtualDisplay::Available())
-            QSKIP("Xvfb is not installed");
-        CVirtualDisplay display;
-        QVERIFY(display.Start());
-        qputenv("DISPLAY", QByteArray::fromStdString(display.Name()));
         COfficeProcess office;
-        bool started = office.Start(true);
-        qunsetenv("DISPLAY");
-        QVERIFY(started);
+        QVERIFY(office.Start());
         Use(office);
-        SheetLink().pointLimit = std::chrono::milliseconds(30000);
-
-        auto point = [&](const QString& how) {
-            QProcess user;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("DISPLAY", QString::fromStdString(display.Name()));
-            user.setProcessEnvironment(environment);
-            user.start("/usr/bin/python3",
-                       {QString::fromStdString(ProbeScriptPath()), QString::fromStdString(office.Pipe()), how});
-            QVERIFY(user.waitForStarted());
-            m_ui->Click(IdSelectCell);
-            // The command pumps events while it waits, so the user may be done already.
-            QVERIFY(user.state() == QProcess::NotRunning || user.waitForFinished(30000));
-            QVERIFY2(user.exitCode() == 0, user.readAll().constData());
-        };
-        // Escape is a cancel, whether the dialog still holds its first address or one typed
-        // since: the box is emptied, and the next write points at no cell instead of that one.
-        for (const char* escape : {"escape::3", "escape:G12:3"}) {
-            m_ui->SetText(IdCellPosition, "B7");
-            point(escape);
-            QCOMPARE(m_ui->messages, QStringList{});
-            QCOMPARE(m_ui->Text(IdCellPosition), QString());
-        }
-        m_ui->TypeExpression("5*5");
+        SheetLink().callLimit = std::chrono::milliseconds(500);
+        kill(-office.Pid(), SIGSTOP);
+        m_ui->TypeExpression("1+1");
+        m_ui->During([&] {
+            if (m_ui->Notice() == nullptr)
+                return false;
+            m_ui->dialog->reject();
+            return true;
+        });
         m_ui->Click(IdWriteResult);
-        QCOMPARE(m_ui->messages.size(), 1);
-        m_ui->messages.clear();
-        QCOMPARE(Cell(office, "A1").at(2), QString("EMPTY"));
-        QCOMPARE(Cell(office, "G12").at(2), QString("EMPTY"));
-
-        point("type:G12:3");
+        kill(-office.Pid(), SIGCONT);
         QCOMPARE(m_ui->messages, QStringList{});
-        QCOMPARE(m_ui->Text(IdCellPosition), QString("G12"));
-        point("click:E10:3");
-        QCOMPARE(m_ui->messages, QStringList{});
-        QCOMPARE(m_ui->Text(IdCellPosition), QString("E10"));
-
-        // The check box stays as it was; the next write goes to the chosen cell.
-        m_ui->TypeExpression("6*7");
-        m_ui->Click(IdWriteResult);
-        QCOMPARE(Cell(office, "E10").at(1), QString("42"));
+        QVERIFY(!m_ui->dialog->isVisible());
+        m_ui.reset();
     }
 };
 

@@ -125,8 +125,9 @@ void SheetFaultsTest::everyCallFailsOrHangs_data()
 }
 
 // The command runs once without a fault to learn its calls; then each of those calls fails, and
-// hangs, in a run of its own. Calls before the faulty one keep their effect, as the spreadsheet
-// saw them; nothing after it happens.
+// hangs, in a run of its own. A failure ends the command with one message: calls before the
+// faulty one keep their effect, as the spreadsheet saw them, and nothing after it happens. A hang
+// shows the notice until the spreadsheet goes on, and the command then ends as the clean run did.
 void SheetFaultsTest::everyCallFailsOrHangs()
 {
     QFETCH(CommandSetup, setup);
@@ -160,19 +161,36 @@ void SheetFaultsTest::everyCallFailsOrHangs()
             auto ui = Prepare(fake, setup);
             const QString expressionBefore = ui->Text(IdExpression);
             const QString cellBoxBefore = ui->Text(IdCellPosition);
-            if (hang)
+            bool noticed = false;
+            if (hang) {
                 fake->state.hanging = id;
-            else
+                ui->During([&] {
+                    noticed = ui->Notice() != nullptr;
+                    if (noticed)
+                        fake->LetGo();
+                    return noticed;
+                });
+            } else {
                 fake->state.failing[id] = "injected fault";
+            }
             ++m_faultsInjected;
             ui->Click(setup.button);
 
             QVERIFY2(ui->Alive(), what);
+            QVERIFY2(fake->LiveObjects() == 0, what);
+            QVERIFY2(ui->Notice() == nullptr, what);
+            if (hang) {
+                QVERIFY2(noticed, what);
+                QVERIFY2(ui->messages.isEmpty(), what + " gave " + ui->messages.join(" | ").toUtf8());
+                QVERIFY2(fake->Cell(1, 1) == writtenCell, what);
+                QVERIFY2(ui->Text(IdExpression) == expressionAfter, what);
+                QVERIFY2(ui->Text(IdCellPosition) == cellBoxAfter, what);
+                continue;
+            }
             QVERIFY2(ui->messages.size() == 1, what + " gave " + ui->messages.join(" | ").toUtf8());
             QVERIFY2(!ui->messages[0].isEmpty(), what);
-            if (!hang && id != DispidActiveWorkbook)
+            if (id != DispidActiveWorkbook)
                 QVERIFY2(ui->messages[0].contains("injected fault"), what + " reported " + ui->messages[0].toUtf8());
-            QVERIFY2(fake->LiveObjects() == 0, what);
             const std::string expectedCell = faulty > writeAt ? writtenCell : std::string("=SIN(B1)*2");
             QVERIFY2(fake->Cell(1, 1) == expectedCell, what + " left " + QByteArray::fromStdString(fake->Cell(1, 1)));
             // What a command puts into the dialog comes after its last call.
@@ -181,8 +199,6 @@ void SheetFaultsTest::everyCallFailsOrHangs()
                 QVERIFY2(ui->Text(IdCellPosition) == cellBoxBefore, what);
         }
     }
-    Q_UNUSED(expressionAfter);
-    Q_UNUSED(cellBoxAfter);
 }
 
 // A cell's formula becomes text of the expression line and nothing else: shell syntax, NUL bytes,

@@ -168,7 +168,11 @@ private:
             m_sheet->state.pointedCell.reset();
         switch (Pick(10)) {
         case 0: case 1: m_sheet->state.failing[calls[Pick(std::size(calls))]] = "monkey fault"; break;
-        case 2: m_sheet->state.hanging = calls[Pick(std::size(calls))]; break;
+        case 2:
+            // Past the call limit, so that the window waits with its notice and takes input.
+            m_sheet->state.hanging = calls[Pick(std::size(calls))];
+            m_sheet->state.hangFor = std::chrono::milliseconds(60 + Pick(100));
+            break;
         case 3: m_sheet->state.reachable = false; break;
         case 4: m_sheet->state.hasWorkbook = false; break;
         case 5: m_sheet->state.selectionIsRange = false; break;

@@ -495,13 +495,15 @@ void TranslationTest::linkMessages_data()
         const char* source;
         const char* english;
     } rows[] = {
-        {"unreachable", IdWriteResult, "创建Excel服务失败!", "Could not start the spreadsheet service!"},
+        {"unreachable", IdWriteResult, "创建电子表格服务 (LibreOffice Calc) 失败!",
+         "Could not start the spreadsheet service (LibreOffice Calc)!"},
         {"no workbook", IdReadExpression, "没有打开的电子表格文档!", "No spreadsheet document is open!"},
         {"address", IdWriteExpression, "无法识别的单元格地址: \"B\"", "Unrecognized cell address: \"B\""},
         {"refused", IdWriteExpression, "电子表格不能接受这个公式: =2*3+",
          "The spreadsheet cannot accept this formula: =2*3+"},
-        {"hang", IdReadExpression, "电子表格没有应答, 操作已取消。",
-         "The spreadsheet did not answer; the command was canceled."},
+        // The notice beside the window while the command waits.
+        {"hang", IdReadExpression, "电子表格没有应答, 正在等待它完成这个操作。",
+         "The spreadsheet is not answering; waiting for it to finish this operation."},
     };
     for (const auto& row : rows) {
         QTest::newRow(row.name) << row.name << row.button << QString::fromUtf8(g_english ? row.english : row.source);
@@ -530,6 +532,14 @@ void TranslationTest::linkMessages()
         ui.SetText(IdCellPosition, QStringLiteral("B"));
     } else if (failure == QLatin1String("hang")) {
         fake->state.hanging = DispidFormula;
+        ui.During([&] {
+            QMessageBox* notice = ui.Notice();
+            if (notice != nullptr) {
+                ui.messages << notice->text();
+                fake->LetGo();
+            }
+            return notice != nullptr;
+        });
     }
     ui.Click(button);
     QCOMPARE(ui.messages, QStringList{message});
