@@ -8,7 +8,6 @@
 
 #include <com/sun/star/awt/XExtendedToolkit.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
-#include <com/sun/star/awt/XUserInputInterception.hpp>
 #include <com/sun/star/awt/XWindowPeer.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
@@ -29,6 +28,7 @@
 #include <cppuhelper/bootstrap.hxx>
 
 #include "AddedListeners.h"
+#include "AtspiKeyWitness.h"
 #include "PipePath.h"
 #include "SheetError.h"
 #include "UnoSocket.h"
@@ -40,6 +40,8 @@ using namespace css;
 namespace {
 
 constexpr const char* FundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
+// How long a dialog closed by a key waits for the accessibility bus to tell which key it was.
+constexpr std::chrono::milliseconds LateKeyGrace{2000};
 }  // namespace
 
 // The module's entry point. The UNO runtime finds LibreOffice's type registry through
@@ -345,34 +347,34 @@ SheetVariant CUnoBackend::CallInputBox(const UnoObject&, const Args& args)
     } forget{*this};
 
     uno::Reference<sheet::XRangeSelectionListener> listener(waiter.get());
+    uno::Reference<sheet::XRangeSelectionChangeListener> changes(waiter.get());
     uno::Reference<lang::XEventListener> closing(static_cast<sheet::XRangeSelectionListener*>(waiter.get()));
-    // The office's keys (its range dialog is a window of its own) and the document's clicks
-    // tell an Escape from a choice.
     uno::Reference<awt::XKeyHandler> keys(waiter.get());
-    uno::Reference<awt::XMouseClickHandler> clicks(waiter.get());
     uno::Reference<frame::XFrame> frame = workbook.controller->getFrame();
     uno::Reference<awt::XWindowPeer> peer(frame.is() ? frame->getContainerWindow() : nullptr, uno::UNO_QUERY);
     uno::Reference<awt::XExtendedToolkit> toolkit(peer.is() ? peer->getToolkit() : nullptr, uno::UNO_QUERY);
-    uno::Reference<awt::XUserInputInterception> interception(workbook.controller, uno::UNO_QUERY);
     CAddedListeners added;
     if (bridge.is())
         added.Add([&] { bridge->addEventListener(closing); }, [&] { bridge->removeEventListener(closing); });
-    // The toolkit's key handlers are the one way to see the keys of the office's own dialogs;
-    // the interface is marked deprecated in the API, yet served by every office since 2003.
+    // The toolkit's key handlers see the keys of the dialogs that the office draws itself; the
+    // interface is marked deprecated in the API, yet served by every office since 2003.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (toolkit.is())
         added.Add([&] { toolkit->addKeyHandler(keys); }, [&] { toolkit->removeKeyHandler(keys); });
 #pragma GCC diagnostic pop
-    if (interception.is())
-        added.Add([&] { interception->addMouseClickHandler(clicks); },
-                  [&] { interception->removeMouseClickHandler(clicks); });
+    // GTK's own dialogs tell their keys to the accessibility bus only.
+    const std::shared_ptr<void> watch = CAtspiKeyWitness::Watch([waiter](CAtspiKeyWitness::Key key) {
+        waiter->NoteKey(key == CAtspiKeyWitness::Key::Escape ? CUnoWaiter::Key::Escape : CUnoWaiter::Key::Enter);
+    });
+    added.Add([&] { selection->addRangeSelectionChangeListener(changes); },
+              [&] { selection->removeRangeSelectionChangeListener(changes); });
     added.Add([&] { selection->addRangeSelectionListener(listener); },
               [&] { selection->removeRangeSelectionListener(listener); });
     selection->startRangeSelection(arguments);
 
     std::string descriptor;
-    CUnoWaiter::Outcome outcome = waiter->Wait(m_pointLimit, descriptor);
+    CUnoWaiter::Outcome outcome = waiter->Wait(m_pointLimit, LateKeyGrace, descriptor);
     if (outcome == CUnoWaiter::Outcome::Gone) {
         added.Forget();
         throw CSheetError(m_aborted ? SheetNoAnswerText : SheetGoneText);
@@ -382,6 +384,8 @@ SheetVariant CUnoBackend::CallInputBox(const UnoObject&, const Args& args)
     added.RemoveAll();
     if (outcome == CUnoWaiter::Outcome::TimedOut)
         throw CSheetError(SheetPointTimeoutText);
+    if (outcome == CUnoWaiter::Outcome::Unclear)
+        throw CSheetError(SheetPointUnclearText);
     if (outcome == CUnoWaiter::Outcome::Cancelled)
         return false;
 

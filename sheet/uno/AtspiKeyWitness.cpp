@@ -1,0 +1,189 @@
+#include "AtspiKeyWitness.h"
+
+#include <atspi/atspi.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr gint KeysymEscape = 0xff1b;
+constexpr gint KeysymReturn = 0xff0d;
+constexpr gint KeysymKeypadEnter = 0xff8d;
+
+// The bus matches a listener's modifier mask exactly: Caps Lock and Num Lock may be on.
+constexpr std::array<AtspiKeyMaskType, 4> ModifierMasks = {0, 1u << 1, 1u << 4, (1u << 1) | (1u << 4)};
+
+bool HasSessionBus()
+{
+    return std::getenv("AT_SPI_BUS_ADDRESS") != nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+}
+
+// The witness's thread, its main loop, and the one listener it registers on the bus.
+class CWitnessThread {
+public:
+    static CWitnessThread& Instance()
+    {
+        static CWitnessThread thread;
+        return thread;
+    }
+
+    // Starts a watch; the number names it for Stop.
+    std::uint64_t Start(CAtspiKeyWitness::Seen seen)
+    {
+        std::uint64_t watch = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_seen = std::move(seen);
+            watch = ++m_watch;
+        }
+        // Registered and deregistered in the order asked, on the witness's thread.
+        g_main_context_invoke(m_context, &CWitnessThread::RegisterOnThread, this);
+        return watch;
+    }
+
+    // Ends the watch unless a newer one has taken its place.
+    void Stop(std::uint64_t watch)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (watch != m_watch)
+                return;
+            m_seen = nullptr;
+        }
+        g_main_context_invoke(m_context, &CWitnessThread::DeregisterOnThread, this);
+    }
+
+    ~CWitnessThread()
+    {
+        g_main_loop_quit(m_loop);
+        if (m_thread.joinable())
+            m_thread.join();
+        g_main_loop_unref(m_loop);
+        g_main_context_unref(m_context);
+    }
+
+private:
+    CWitnessThread() : m_context(g_main_context_new()), m_loop(g_main_loop_new(m_context, FALSE))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+
+    void Run()
+    {
+        g_main_context_push_thread_default(m_context);
+        if (atspi_init() <= 1) {
+            atspi_set_main_context(m_context);
+            m_listener = atspi_device_listener_new(&CWitnessThread::OnKey, this, nullptr);
+        }
+        g_main_loop_run(m_loop);
+        if (m_listener != nullptr) {
+            Deregister();
+            g_object_unref(m_listener);
+        }
+        g_main_context_pop_thread_default(m_context);
+    }
+
+    static gboolean RegisterOnThread(gpointer self)
+    {
+        static_cast<CWitnessThread*>(self)->Register();
+        return G_SOURCE_REMOVE;
+    }
+    static gboolean DeregisterOnThread(gpointer self)
+    {
+        static_cast<CWitnessThread*>(self)->Deregister();
+        return G_SOURCE_REMOVE;
+    }
+
+    static GArray* KeySet()
+    {
+        GArray* keys = g_array_new(FALSE, TRUE, sizeof(AtspiKeyDefinition));
+        for (gint keysym : {KeysymEscape, KeysymReturn, KeysymKeypadEnter}) {
+            AtspiKeyDefinition key{};
+            key.keysym = keysym;
+            g_array_append_val(keys, key);
+        }
+        return keys;
+    }
+
+    void Register()
+    {
+        if (m_listener == nullptr || m_registered)
+            return;
+        GArray* keys = KeySet();
+        for (AtspiKeyMaskType mask : ModifierMasks) {
+            GError* error = nullptr;
+            // Synchronous: the bus hands the key over before the program that reported it acts on it.
+            if (atspi_register_keystroke_listener(m_listener, keys, mask, 1u << ATSPI_KEY_PRESSED_EVENT,
+                                                  ATSPI_KEYLISTENER_SYNCHRONOUS, &error))
+                m_registered = true;
+            if (error != nullptr)
+                g_error_free(error);
+        }
+        g_array_free(keys, TRUE);
+    }
+
+    void Deregister()
+    {
+        if (!m_registered)
+            return;
+        m_registered = false;
+        GArray* keys = KeySet();
+        for (AtspiKeyMaskType mask : ModifierMasks) {
+            GError* error = nullptr;
+            atspi_deregister_keystroke_listener(m_listener, keys, mask, 1u << ATSPI_KEY_PRESSED_EVENT, &error);
+            if (error != nullptr)
+                g_error_free(error);
+        }
+        g_array_free(keys, TRUE);
+    }
+
+    static gboolean OnKey(AtspiDeviceEvent* event, void* self)
+    {
+        CAtspiKeyWitness::Key key{};
+        switch (static_cast<gint>(event->id)) {
+        case KeysymEscape:
+            key = CAtspiKeyWitness::Key::Escape;
+            break;
+        case KeysymReturn:
+        case KeysymKeypadEnter:
+            key = CAtspiKeyWitness::Key::Enter;
+            break;
+        default:
+            return FALSE;
+        }
+        CAtspiKeyWitness::Seen seen;
+        {
+            auto& witness = *static_cast<CWitnessThread*>(self);
+            std::lock_guard lock(witness.m_mutex);
+            seen = witness.m_seen;
+        }
+        if (seen)
+            seen(key);
+        return FALSE;  // the key is the program's: it is only looked at
+    }
+
+    GMainContext* m_context;
+    GMainLoop* m_loop;
+    std::thread m_thread;
+    AtspiDeviceListener* m_listener = nullptr;
+    bool m_registered = false;
+    std::mutex m_mutex;
+    CAtspiKeyWitness::Seen m_seen;
+    std::uint64_t m_watch = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<void> CAtspiKeyWitness::Watch(Seen seen)
+{
+    if (!HasSessionBus())
+        return nullptr;
+    CWitnessThread& thread = CWitnessThread::Instance();
+    const std::uint64_t watch = thread.Start(std::move(seen));
+    // The holder's deleter ends the watch; the pointer itself stands for nothing.
+    return std::shared_ptr<void>(&thread, [watch](void* witness) { static_cast<CWitnessThread*>(witness)->Stop(watch); });
+}
