@@ -185,5 +185,6 @@ std::shared_ptr<void> CAtspiKeyWitness::Watch(Seen seen)
     CWitnessThread& thread = CWitnessThread::Instance();
     const std::uint64_t watch = thread.Start(std::move(seen));
     // The holder's deleter ends the watch; the pointer itself stands for nothing.
-    return std::shared_ptr<void>(&thread, [watch](void* witness) { static_cast<CWitnessThread*>(witness)->Stop(watch); });
+    return std::shared_ptr<void>(&thread,
+                                 [watch](void* witness) { static_cast<CWitnessThread*>(witness)->Stop(watch); });
 }

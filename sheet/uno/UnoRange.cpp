@@ -4,20 +4,9 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/sheet/ComplexReference.hpp>
-#include <com/sun/star/sheet/ExternalReference.hpp>
-#include <com/sun/star/sheet/FormulaResult.hpp>
-#include <com/sun/star/sheet/FormulaToken.hpp>
-#include <com/sun/star/sheet/NameToken.hpp>
-#include <com/sun/star/sheet/ReferenceFlags.hpp>
-#include <com/sun/star/sheet/SingleReference.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
-#include <com/sun/star/sheet/XCellRangesQuery.hpp>
-#include <com/sun/star/sheet/XFormulaParser.hpp>
 #include <com/sun/star/table/CellAddress.hpp>
-#include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -28,6 +17,7 @@
 #include "SheetError.h"
 #include "UnoBackend.h"
 #include "UnoCellContents.h"
+#include "UnoFormulaCheck.h"
 #include "UnoText.h"
 
 using namespace css;
@@ -60,73 +50,10 @@ sal_Int32 IndexArgument(const SheetVariant& value)
     throw CSheetError(SheetTypeMismatchText);
 }
 
-// The codes that LibreOffice's formula compiler gives a text it cannot parse (a missing
-// operand, operator or bracket, a stray character); evaluation errors such as #DIV/0! or
-// #NAME? are not among them.
-bool IsSyntaxError(sal_Int32 code)
-{
-    switch (code) {
-    case 501: case 507: case 508: case 509: case 510: case 511: case 512:
-    case 516: case 517: case 518: case 520: case 521:
-        return true;
-    default:
-        return false;
-    }
-}
-
 uno::Reference<table::XCellRange> RangeAt(const uno::Reference<sheet::XSpreadsheet>& sheet,
                                           const table::CellRangeAddress& block)
 {
     return sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
-}
-
-// A syntax error code also reaches a formula from the cells it refers to: a formula is
-// refused only when none of those cells holds an error.
-bool IsRefusedFormula(const UnoObject& range, const uno::Reference<table::XCell>& cell, const rtl::OUString& text,
-                      const table::CellAddress& where)
-{
-    if (cell->getType() != table::CellContentType_FORMULA || !IsSyntaxError(cell->getError()))
-        return false;
-    uno::Reference<lang::XMultiServiceFactory> factory(range.workbook.document, uno::UNO_QUERY_THROW);
-    uno::Reference<sheet::XFormulaParser> parser(factory->createInstance("com.sun.star.sheet.FormulaParser"),
-                                                 uno::UNO_QUERY_THROW);
-    uno::Reference<container::XIndexAccess> sheets(range.workbook.document->getSheets(), uno::UNO_QUERY_THROW);
-
-    auto absolute = [&](const sheet::SingleReference& reference, table::CellAddress& address) {
-        using namespace sheet::ReferenceFlags;
-        if (reference.Flags & (COLUMN_DELETED | ROW_DELETED | SHEET_DELETED))
-            return false;
-        address.Column = (reference.Flags & COLUMN_RELATIVE) ? where.Column + reference.RelativeColumn : reference.Column;
-        address.Row = (reference.Flags & ROW_RELATIVE) ? where.Row + reference.RelativeRow : reference.Row;
-        address.Sheet = static_cast<sal_Int16>((reference.Flags & SHEET_RELATIVE) ? where.Sheet + reference.RelativeSheet
-                                                                                : reference.Sheet);
-        return address.Sheet >= 0 && address.Sheet < sheets->getCount();
-    };
-    auto holdsError = [&](const table::CellAddress& first, const table::CellAddress& last) {
-        uno::Reference<sheet::XSpreadsheet> target(sheets->getByIndex(first.Sheet), uno::UNO_QUERY_THROW);
-        uno::Reference<sheet::XCellRangesQuery> query(
-            target->getCellRangeByPosition(std::min(first.Column, last.Column), std::min(first.Row, last.Row),
-                                           std::max(first.Column, last.Column), std::max(first.Row, last.Row)),
-            uno::UNO_QUERY_THROW);
-        return query->queryFormulaCells(sheet::FormulaResult::ERROR)->getCount() > 0;
-    };
-
-    for (const sheet::FormulaToken& token : parser->parseFormula(text, where)) {
-        sheet::SingleReference single;
-        sheet::ComplexReference complex;
-        table::CellAddress first, last;
-        if (token.Data >>= single) {
-            if (absolute(single, first) && holdsError(first, first))
-                return false;
-        } else if (token.Data >>= complex) {
-            if (absolute(complex.Reference1, first) && absolute(complex.Reference2, last) &&
-                first.Sheet == last.Sheet && holdsError(first, last))
-                return false;
-        } else if (token.Data.has<sheet::NameToken>() || token.Data.has<sheet::ExternalReference>()) {
-            return false;  // what a name stands for cannot be told from here
-        }
-    }
-    return true;
 }
 
 [[noreturn]] void Refuse(const rtl::OUString& text, sal_Int32 code)
@@ -152,7 +79,7 @@ bool IsProtectedAgainstWrites(const UnoObject& range)
 }
 
 // Stores the text as if the user had typed it into every cell of the range.
-void WriteText(const UnoObject& range, const rtl::OUString& text)
+void WriteText(const UnoObject& range, const rtl::OUString& text, const uno::Reference<frame::XDesktop2>& desktop)
 {
     sal_Int64 cells = 0;
     for (const auto& block : range.blocks)
@@ -180,8 +107,7 @@ void WriteText(const UnoObject& range, const rtl::OUString& text)
             uno::Reference<sheet::XCellRangeFormula>(RangeAt(range.sheet, block), uno::UNO_QUERY_THROW)
                 ->setFormulaArray(rows);
         }
-        if (IsRefusedFormula(range, first, text, where))
-            refusedCode = first->getError();
+        refusedCode = RefusalCode(desktop, first, where);
     } catch (const lang::DisposedException&) {
         throw;
     } catch (const uno::Exception&) {
@@ -254,7 +180,7 @@ SheetVariant CUnoBackend::PutItem(const UnoObject& range, const Args& args)
     UnoObject cell = range;
     cell.blocks = {table::CellRangeAddress(origin.Sheet, static_cast<sal_Int32>(column), static_cast<sal_Int32>(row),
                                            static_cast<sal_Int32>(column), static_cast<sal_Int32>(row))};
-    WriteText(cell, ToUno(TextArgument(args[2])));
+    WriteText(cell, ToUno(TextArgument(args[2])), m_desktop);
     return SheetNull{};
 }
 
@@ -262,7 +188,7 @@ SheetVariant CUnoBackend::PutValue(const UnoObject& range, const Args& args)
 {
     if (args.empty() || args.size() > 2)
         throw CSheetError(SheetArgumentCountText);
-    WriteText(range, ToUno(TextArgument(args.back())));
+    WriteText(range, ToUno(TextArgument(args.back())), m_desktop);
     return SheetNull{};
 }
 

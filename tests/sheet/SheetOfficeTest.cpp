@@ -264,7 +264,7 @@ std::vector<std::string> Changed(const std::string& before, const std::string& a
 
 const std::vector<std::string> Unchanged;
 
-class RestoreTest : public OfficeTest, public ::testing::WithParamInterface<const char*> {
+class ContentsTest : public OfficeTest {
 protected:
     std::string Cells() const
     {
@@ -272,6 +272,8 @@ protected:
         return lines.at(0) + "|" + lines.at(1);
     }
 };
+
+class RestoreTest : public ContentsTest, public ::testing::WithParamInterface<const char*> {};
 
 // The write is refused after it was stored, since only the stored formula shows the refusal.
 TEST_P(RestoreTest, RefusedWritePutsEveryCellBack)
@@ -294,6 +296,49 @@ TEST_P(RestoreTest, RefusedWritePutsEveryCellBack)
 
 INSTANTIATE_TEST_SUITE_P(Areas, RestoreTest,
                          ::testing::Values("K1:K12", "K1:K6,K7:K12", "K7:K12,K1:K8", "K9:K10,K12,K1"));
+
+// A formula, and how the office stores it when it takes it; empty when it is refused.
+struct Judged {
+    const char* written;
+    const char* stored;
+};
+
+class JudgedWriteTest : public ContentsTest, public ::testing::WithParamInterface<Judged> {};
+
+// A write is judged by its own formula, not by what the cells it refers to hold: H1 holds
+// #DIV/0!, H2 a formula the office could not parse (Err:520), Other.A1 #DIV/0! on another sheet,
+// and the area written refers to itself.
+TEST_P(JudgedWriteTest, FormulaIsRefusedForItsOwnSyntaxOnly)
+{
+    const Judged judged = GetParam();
+    office->Probe(Contents);
+    office->Probe({"set:H1==1/0", "set:H2==1+", "addsheet:Other", "set:Other.A1==1/0", "select:K1:K12"});
+    const auto before = Cells();
+    bool refused = false;
+    {
+        Command command;
+        try {
+            command.application.Selection().SetValue(std::string("10"), std::string(judged.written));
+        } catch (const CSheetError& failure) {
+            refused = true;
+            EXPECT_NE(std::string(failure.what()).find(judged.written), std::string::npos) << failure.what();
+        }
+    }
+    if (std::string(judged.stored).empty()) {
+        EXPECT_TRUE(refused) << judged.written << " was taken";
+        EXPECT_EQ(Changed(before, Cells()), Unchanged);
+        return;
+    }
+    EXPECT_FALSE(refused) << judged.written << " was refused";
+    EXPECT_EQ(office->ProbeOne(std::string("count:K1:K12=") + judged.stored), "12") << judged.written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, JudgedWriteTest,
+    ::testing::Values(Judged{"=h1+", ""}, Judged{"=h2+", ""}, Judged{"=z99+", ""}, Judged{"=Other.A1+", ""},
+                      Judged{"=k1+", ""}, Judged{"=SUM(H1:H2)+", ""}, Judged{"=INDIRECT(\"H2\")+", ""},
+                      Judged{"=h1+1", "=H1+1"}, Judged{"=h2+1", "=H2+1"}, Judged{"=Other.A1*2", "=Other.A1*2"},
+                      Judged{"=k2+1", "=K2+1"}, Judged{"=INDIRECT(\"H2\")", "=INDIRECT(\"H2\")"}));
 
 class ArrayFormulaTest : public OfficeTest {
 protected:

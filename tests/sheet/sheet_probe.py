@@ -1,6 +1,7 @@
 """Sets up and checks cells of a test office beside the calculator: python3 sheet_probe.py PIPE OP...
 
-OPs: wait | newdoc | closeall | set:A1=text | get:A1 | select:B2:D5[,F7] | selection | sheetname
+OPs: wait | newdoc | closeall | set:A1=text (set:Other.A1=text on the sheet Other) | addsheet:Other
+     | get:A1 | select:B2:D5[,F7] | selection | sheetname
      | number:A1=0.1[:date] (a number as it is, in a date format if asked) | text:A1=text (a text as it is)
      | array:C10:D11=formula (an array formula over the range) | unlock:A1 | protect | unprotect
      | count:A1:J9=text (how many cells of the range hold the text as their formula)
@@ -218,7 +219,13 @@ def main():
         sheet = controller.getActiveSheet()
         if name == "set":
             where, _, text = argument.partition("=")
-            sheet.getCellRangeByName(where).setFormula(text)
+            on, _, cell = where.rpartition(".")
+            target = document.getSheets().getByName(on) if on else sheet
+            target.getCellRangeByName(cell).setFormula(text)
+            print("ok")
+        elif name == "addsheet":
+            if not document.getSheets().hasByName(argument):
+                document.getSheets().insertNewByName(argument, document.getSheets().getCount())
             print("ok")
         elif name == "number":
             where, _, rest = argument.partition("=")

@@ -179,6 +179,8 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused over an area") << true << "P1:P6" << "1+" << "(Err:520)";
+        // The syntax error is the formula's own, though the cell it refers to holds an error too.
+        QTest::newRow("refused, refers to an error") << true << "P1:P6" << "h1+" << "(Err:520)";
         QTest::newRow("array formula in the selection") << false << "Q10:Q11,V10:V11" << "5*5" << SheetArrayPartText;
         QTest::newRow("array formula at the position") << true << "R11" << "5*5" << SheetArrayPartText;
     }
@@ -188,7 +190,8 @@ private slots:
         QFETCH(QString, where);
         QFETCH(QString, expression);
         QFETCH(QString, message);
-        m_office->Probe({"number:P1=0.3333333333333333", "number:P2=123456789012345678", "text:P3==SUM(1)",
+        m_office->Probe({"set:H1==1/0", "number:P1=0.3333333333333333", "number:P2=123456789012345678",
+                         "text:P3==SUM(1)",
                          "set:P4=", "number:P5=45000.25:date", "set:P6==P1*3", "set:P8==SUM(P1:P6)",
                          "number:T10=1", "array:Q10:R11==T10:U11*2"});
         const auto cells = [this] { return m_office->Probe({"cells:P1:P8", "cells:Q10:V11"}); };
