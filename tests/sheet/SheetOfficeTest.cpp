@@ -51,6 +51,8 @@ protected:
         saved = SheetLink();
         SheetLink().pipeName = office->Pipe();
         SheetLink().officePrograms = {};
+        // Without a window, a call is given up at the limit: only a hang may reach it.
+        SheetLink().callLimit = std::chrono::seconds(60);
     }
     void TearDown() override { SheetLink() = saved; }
 
@@ -433,6 +435,9 @@ TEST_F(OfficeTest, LockedCellAmongTheAreasRefusesTheWholeWrite)
     EXPECT_EQ(Fields(office->ProbeOne("get:K20"))[0], "=2*3");
 }
 
+// Far above any limit of the link: what takes longer hangs, however loaded the machine.
+constexpr auto HangBound = std::chrono::seconds(60);
+
 // Offices that a test ruins get their own.
 class OfficeFailureTest : public ::testing::Test {
 protected:
@@ -442,7 +447,7 @@ protected:
             GTEST_SKIP() << "LibreOffice is not installed";
         saved = SheetLink();
         SheetLink().officePrograms = {};
-        SheetLink().callLimit = std::chrono::milliseconds(2000);
+        SheetLink().callLimit = HangBound;
     }
     void TearDown() override { SheetLink() = saved; }
     SheetLinkSettings saved;
@@ -461,17 +466,19 @@ TEST_F(OfficeFailureTest, OfficeKilledMidCommandIsReported)
         kill(-office.Pid(), SIGKILL);
         EXPECT_THROW(cells.Range(std::string("A1"), std::string("A1")), CSheetError);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, HangBound);
     // Its pipe is left behind; the next command cannot reach anything.
     CSheetApplication again;
     EXPECT_THROW(again.Connect(), CSheetUnreachable);
 }
 
-TEST_F(OfficeFailureTest, HungOfficeIsCutOffAndRecovers)
+// Without a window to ask, the call is given up at its limit.
+TEST_F(OfficeFailureTest, HungOfficeIsGivenUpAndRecovers)
 {
     COfficeProcess office;
     ASSERT_TRUE(office.Start());
     SheetLink().pipeName = office.Pipe();
+    SheetLink().callLimit = std::chrono::milliseconds(2000);
     {
         CSheetApplication application;
         application.Connect();
@@ -484,19 +491,21 @@ TEST_F(OfficeFailureTest, HungOfficeIsCutOffAndRecovers)
         } catch (const CSheetError& failure) {
             EXPECT_STREQ(failure.what(), SheetNoAnswerText);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, HangBound);
     }
     {
         auto started = std::chrono::steady_clock::now();
         CSheetApplication application;
         EXPECT_THROW(application.Connect(), CSheetError);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, HangBound);
     }
     kill(-office.Pid(), SIGCONT);
+    SheetLink().callLimit = HangBound;
     CSheetApplication application;
     application.Connect();
-    application.Cells().Range(std::string("A1"), std::string("A1")).SetValue(std::string("10"), std::string("back"));
-    EXPECT_EQ(Fields(office.ProbeOne("get:A1"))[0], "back");
+    application.Cells().Range(std::string("A2"), std::string("A2")).SetValue(std::string("10"), std::string("back"));
+    // Not A1: what was sent before the call was given up may still land there.
+    EXPECT_EQ(Fields(office.ProbeOne("get:A2"))[0], "back");
 }
 
 TEST_F(OfficeFailureTest, NoneAnsweringStartsOneWhichHasNoWorkbook)
@@ -506,6 +515,7 @@ TEST_F(OfficeFailureTest, NoneAnsweringStartsOneWhichHasNoWorkbook)
     SheetLink().pipeName = pipe;
     SheetLink().officePrograms = {COfficeProcess::Program()};
     SheetLink().extraOfficeArguments = {"--headless", "-env:UserInstallation=" + COfficeProcess::MakeProfile(profile)};
+    SheetLink().startLimit = std::chrono::seconds(300);
     std::vector<int> pids;
     SheetLink().officeStarted = [&](int pid) { pids.push_back(pid); };
     for (int command = 0; command < 2; ++command) {

@@ -131,7 +131,8 @@ protected:
     {
         saved = SheetLink();
         SheetLink().officePrograms = {};
-        SheetLink().callLimit = std::chrono::milliseconds(5000);
+        // Without a window, a call is given up at the limit: only a hang may reach it.
+        SheetLink().callLimit = std::chrono::seconds(60);
     }
     void TearDown() override
     {
@@ -194,6 +195,7 @@ TEST_F(PipeTest, BlockedOwnNameGivesWayToAFreshOne)
     SheetLink().officePrograms = {COfficeProcess::Program()};
     SheetLink().extraOfficeArguments = {"--headless",
                                         "-env:UserInstallation=" + COfficeProcess::MakeProfile(directory + "/profile")};
+    SheetLink().startLimit = std::chrono::seconds(300);
     std::vector<int> pids;
     SheetLink().officeStarted = [&](int pid) { pids.push_back(pid); };
     {

@@ -261,6 +261,7 @@ void SheetFaultsTest::officeKilledDuringACommand()
     const std::string profile = "/tmp/" + office.Pipe() + "_restart";
     SheetLink().officePrograms = {COfficeProcess::Program()};
     SheetLink().extraOfficeArguments = {"--headless", "-env:UserInstallation=" + COfficeProcess::MakeProfile(profile)};
+    SheetLink().startLimit = std::chrono::seconds(300);
     std::vector<int> pids;
     SheetLink().officeStarted = [&](int pid) { pids.push_back(pid); };
     ui.Click(IdWriteResult);
@@ -344,6 +345,7 @@ void SheetFaultsTest::pipeIsPrivateToTheUser()
     SheetLink().pipeName = pipe;
     SheetLink().officePrograms = {COfficeProcess::Program()};
     SheetLink().extraOfficeArguments = {"--headless", "-env:UserInstallation=" + COfficeProcess::MakeProfile(profile)};
+    SheetLink().startLimit = std::chrono::seconds(300);
     std::vector<int> pids;
     SheetLink().officeStarted = [&](int pid) { pids.push_back(pid); };
 
