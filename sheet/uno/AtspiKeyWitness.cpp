@@ -3,6 +3,8 @@
 #include <atspi/atspi.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -13,6 +15,9 @@ namespace {
 constexpr gint KeysymEscape = 0xff1b;
 constexpr gint KeysymReturn = 0xff0d;
 constexpr gint KeysymKeypadEnter = 0xff8d;
+
+// The first watch may have the session bus start the accessibility bus: a loaded machine takes long.
+constexpr std::chrono::seconds RegistrationWait{10};
 
 // The bus matches a listener's modifier mask exactly: Caps Lock and Num Lock may be on.
 constexpr std::array<AtspiKeyMaskType, 4> ModifierMasks = {0, 1u << 1, 1u << 4, (1u << 1) | (1u << 4)};
@@ -31,17 +36,17 @@ public:
         return thread;
     }
 
-    // Starts a watch; the number names it for Stop.
+    // Starts a watch, and waits a while for the bus to take the listener, so that no key the
+    // user presses from now on is missed; the number names the watch for Stop.
     std::uint64_t Start(CAtspiKeyWitness::Seen seen)
     {
-        std::uint64_t watch = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            m_seen = std::move(seen);
-            watch = ++m_watch;
-        }
+        std::unique_lock lock(m_mutex);
+        m_seen = std::move(seen);
+        const std::uint64_t watch = ++m_watch;
+        const std::uint64_t asked = ++m_registrationsAsked;
         // Registered and deregistered in the order asked, on the witness's thread.
         g_main_context_invoke(m_context, &CWitnessThread::RegisterOnThread, this);
+        m_registered.wait_for(lock, RegistrationWait, [&] { return m_registrationsDone >= asked; });
         return watch;
     }
 
@@ -89,7 +94,11 @@ private:
 
     static gboolean RegisterOnThread(gpointer self)
     {
-        static_cast<CWitnessThread*>(self)->Register();
+        auto& witness = *static_cast<CWitnessThread*>(self);
+        witness.Register();
+        std::lock_guard lock(witness.m_mutex);
+        ++witness.m_registrationsDone;
+        witness.m_registered.notify_all();
         return G_SOURCE_REMOVE;
     }
     static gboolean DeregisterOnThread(gpointer self)
@@ -111,7 +120,7 @@ private:
 
     void Register()
     {
-        if (m_listener == nullptr || m_registered)
+        if (m_listener == nullptr || m_listening)
             return;
         GArray* keys = KeySet();
         for (AtspiKeyMaskType mask : ModifierMasks) {
@@ -119,7 +128,7 @@ private:
             // Synchronous: the bus hands the key over before the program that reported it acts on it.
             if (atspi_register_keystroke_listener(m_listener, keys, mask, 1u << ATSPI_KEY_PRESSED_EVENT,
                                                   ATSPI_KEYLISTENER_SYNCHRONOUS, &error))
-                m_registered = true;
+                m_listening = true;
             if (error != nullptr)
                 g_error_free(error);
         }
@@ -128,9 +137,9 @@ private:
 
     void Deregister()
     {
-        if (!m_registered)
+        if (!m_listening)
             return;
-        m_registered = false;
+        m_listening = false;
         GArray* keys = KeySet();
         for (AtspiKeyMaskType mask : ModifierMasks) {
             GError* error = nullptr;
@@ -170,8 +179,11 @@ private:
     GMainLoop* m_loop;
     std::thread m_thread;
     AtspiDeviceListener* m_listener = nullptr;
-    bool m_registered = false;
+    bool m_listening = false;
     std::mutex m_mutex;
+    std::condition_variable m_registered;
+    std::uint64_t m_registrationsAsked = 0;
+    std::uint64_t m_registrationsDone = 0;
     CAtspiKeyWitness::Seen m_seen;
     std::uint64_t m_watch = 0;
 };

@@ -16,7 +16,8 @@ public:
     using Seen = std::function<void(Key)>;
 
     // Watches until the returned holder goes; seen then runs no more. seen runs on the
-    // witness's thread, before the program that reported the key goes on with it. One watch
-    // at a time: a new one ends the one before.
+    // witness's thread, before the program that reported the key goes on with it. Returns once
+    // the bus listens, or has not answered for a while. One watch at a time: a new one ends the
+    // one before.
     static std::shared_ptr<void> Watch(Seen seen);
 };

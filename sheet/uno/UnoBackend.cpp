@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* FundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
 // How long a dialog closed by a key waits for the accessibility bus to tell which key it was.
-constexpr std::chrono::milliseconds LateKeyGrace{2000};
+constexpr std::chrono::milliseconds LateKeyGrace{5000};
 }  // namespace
 
 // The module's entry point. The UNO runtime finds LibreOffice's type registry through

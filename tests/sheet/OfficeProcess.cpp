@@ -275,7 +275,13 @@ bool CSessionBus::Available() { return access("/usr/bin/dbus-daemon", X_OK) == 0
 
 bool CSessionBus::Start()
 {
+    // A runtime directory of its own, as a desktop session has: the accessibility bus puts its
+    // socket there, and without one each session would take the same place in the home directory.
+    char runtime[] = "/tmp/numora_session_XXXXXX";
+    if (mkdtemp(runtime) == nullptr)
+        return false;
     // dbus-daemon writes its address once it accepts connections.
-    return m_process.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, true, &m_address) &&
+    return m_process.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, true, &m_address,
+                           runtime, {std::string("XDG_RUNTIME_DIR=") + runtime}) &&
            !m_address.empty();
 }

@@ -73,8 +73,8 @@ private:
     std::string m_name;
 };
 
-// A D-Bus session bus of its own, as a desktop session has: programs on it find the
-// accessibility bus, which the bus starts when first asked.
+// A D-Bus session bus of its own, with a runtime directory of its own, as a desktop session has:
+// programs on it find the accessibility bus, which the bus starts when first asked.
 class CSessionBus {
 public:
     static bool Available();

@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(m_ui->Text(IdCellPosition), QString("B7"));
             return;
         }
-        QCOMPARE(m_ui->messages, QStringList{});
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" | ")));
         QCOMPARE(m_ui->Text(IdCellPosition), QString());
         m_ui->TypeExpression("5*5");
         m_ui->Click(IdWriteResult);
@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(m_ui->Text(IdCellPosition), QString("B7"));
             return;
         }
-        QCOMPARE(m_ui->messages, QStringList{});
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" | ")));
         QCOMPARE(m_ui->Text(IdCellPosition), chosen);
         QVERIFY(m_ui->Item<QCheckBox>(IdPositionCheck)->isChecked());
         m_ui->TypeExpression("6*7");
