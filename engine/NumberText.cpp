@@ -125,45 +125,29 @@ bool ScaleAndRound(const BinaryParts& parts, int k, std::uint64_t& rounded, std:
     return true;
 }
 
-int BitLength(Wide n)
+// The most binary fraction digits a double may have while its spacing is still wider than
+// 10^-d: the largest s with 2^s < 10^d, for d from 0 to 15.
+constexpr std::array<int, 16> MakeCoarseFractionBits()
 {
-    const auto high = static_cast<std::uint64_t>(n >> 64);
-    if (high != 0)
-        return 128 - __builtin_clzll(high);
-    const auto low = static_cast<std::uint64_t>(n);
-    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+    std::array<int, 16> bits{};
+    for (int d = 0; d < 16; ++d) {
+        int s = 0;
+        while ((std::uint64_t{1} << (s + 1)) < IntegerPowersOfTen[d])
+            ++s;
+        bits[static_cast<std::size_t>(d)] = IntegerPowersOfTen[d] > 1 ? s : -1;
+    }
+    return bits;
 }
 
-constexpr std::uint64_t PowersOfFive[] = {
-    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL, 9765625ULL,
-    48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL,
-};
+constexpr std::array<int, 16> CoarseFractionBits = MakeCoarseFractionBits();
 
-// n / 10^decimals correctly rounded to a double, ties to even, as reading the decimal text of n
-// with that many decimals rounds it; for 0 < n < 2^104 and decimals from 0 to 15. The quotient
-// by 5^decimals is taken with at least 55 significant bits and a sticky remainder; the factor
-// 2^-decimals is exact.
-double DivideByPowerOfTen(Wide n, int decimals)
-{
-    const std::uint64_t five = PowersOfFive[decimals];
-    const int fiveBits = 64 - __builtin_clzll(five);
-    const int shift = std::max(0, 56 + fiveBits - BitLength(n));
-    const Wide numerator = n << shift;
-    const Wide quotient = numerator / five;
-    const bool sticky = numerator % five != 0;
-    const int drop = BitLength(quotient) - 53;
-    auto mantissa = static_cast<std::uint64_t>(quotient >> drop);
-    const Wide rest = quotient & ((static_cast<Wide>(1) << drop) - 1);
-    const Wide half = static_cast<Wide>(1) << (drop - 1);
-    if (rest > half || (rest == half && (sticky || (mantissa & 1) != 0)))
-        ++mantissa;
-    return std::ldexp(static_cast<double>(mantissa), drop - shift - decimals);
-}
-
-// RoundToDecimals without the text, where exact integer arithmetic can do it: x * 10^d is
-// rounded exactly in 128 bits, and turned into the double that its decimal text reads as: by
-// one division of two exact doubles while it is below 2^53, by DivideByPowerOfTen above.
-// False where only the text route is sure to agree.
+// RoundToDecimals without the text, where exact integer arithmetic can do it. A double x whose
+// spacing 2^-s is wider than 10^-d reads back as itself: its text lies within 10^-d / 2 of it,
+// less than halfway to either neighbour (at the bottom of a binade, where the lower neighbour is
+// nearer, such a double is a power of two of at least 8, and its text is exact). Every other x
+// has 2^s > 10^d, so x * 10^d, rounded exactly in 128 bits, stays below its 53-bit mantissa,
+// and one division of two exact doubles gives the double its decimal text reads as. False
+// where only the text route is sure to agree.
 bool RoundExactly(double x, int decimals, double& result)
 {
     if (decimals < 0 || decimals > 15)
@@ -176,8 +160,9 @@ bool RoundExactly(double x, int decimals, double& result)
         }
         return false;
     }
-    // A double of 2^52 or more is a whole number: every decimal text of it reads back as itself.
-    if (parts.exponent >= 0) {
+    // A whole number (every double of 2^52 or more is one) or a double spaced more widely than
+    // 10^-d: every decimal text of it reads back as itself.
+    if (parts.exponent >= 0 || -parts.exponent <= CoarseFractionBits[static_cast<std::size_t>(decimals)]) {
         result = x;
         return true;
     }
@@ -193,10 +178,9 @@ bool RoundExactly(double x, int decimals, double& result)
         if (rest > half || (rest == half && (whole & 1) != 0))
             ++rounded;
     }
-    if (rounded <= (static_cast<Wide>(1) << 53))
-        result = std::copysign(static_cast<double>(static_cast<std::uint64_t>(rounded)) / PowersOfTen[decimals], x);
-    else
-        result = std::copysign(DivideByPowerOfTen(rounded, decimals), x);
+    if (rounded > (static_cast<Wide>(1) << 53))
+        return false;
+    result = std::copysign(static_cast<double>(static_cast<std::uint64_t>(rounded)) / PowersOfTen[decimals], x);
     return true;
 }
 

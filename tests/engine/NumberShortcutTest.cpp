@@ -67,6 +67,30 @@ TEST(NumberShortcut, RoundsToTheDoubleTheValueTextReadsBackAs)
     }
 }
 
+// Doubles spaced just more widely than 10^-d read back as themselves without any arithmetic;
+// those spaced just more finely take the integer route. Both sides of that line, at the bottom
+// and the top of a binade.
+TEST(NumberShortcut, RoundsEitherSideOfTheSpacingOfTheDecimals)
+{
+    std::mt19937_64 random(90071);
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        int coarsest = 0;
+        while (std::ldexp(1.0, coarsest + 1) < std::pow(10.0, decimals))
+            ++coarsest;
+        for (int fractionBits = coarsest - 2; fractionBits <= coarsest + 3; ++fractionBits) {
+            constexpr std::uint64_t Bottom = std::uint64_t{1} << 52;
+            for (const std::uint64_t mantissa : {Bottom, Bottom + 1, Bottom + (Bottom >> 1), 2 * Bottom - 1,
+                                                 Bottom | (random() >> 12), Bottom | (random() >> 12)}) {
+                for (const double sign : {1.0, -1.0}) {
+                    const double x = sign * std::ldexp(static_cast<double>(mantissa), -fractionBits);
+                    ASSERT_TRUE(SameDouble(RoundToDecimals(x, decimals), RoundThroughText(x, decimals)))
+                        << std::hexfloat << x << " with " << decimals << " decimals";
+                }
+            }
+        }
+    }
+}
+
 TEST(NumberShortcut, ShowsTheResultTextOfTheScientificRoute)
 {
     for (const double x : HardDoubles(300'000))
