@@ -58,6 +58,19 @@ std::string LargeValueChain(std::size_t operators)
     return text;
 }
 
+std::string RisingChain(std::size_t operators)
+{
+    static constexpr std::string_view symbols = "+*-/";
+    std::string text;
+    text.reserve(1 + 2 * operators);
+    text += '1';
+    for (std::size_t i = 0; i < operators; ++i) {
+        text += symbols[i % 4];
+        text += static_cast<char>('1' + (i + 1) % 9);
+    }
+    return text;
+}
+
 std::string ChainOfLength(std::size_t length)
 {
     std::string text = OperatorChain(length / 2 + 4);

@@ -41,6 +41,12 @@ std::string OperatorChain(std::size_t operators);
 // than a 53-bit integer.
 std::string LargeValueChain(std::size_t operators);
 
+// "1+2*3-4/5+6*7-8/9+1*2-…": the digits 1 to 9 in turn between + * - / in turn. Its running value
+// rises by about 6.5 an operator, so that a chain of 10^6 operators spends most of its steps past
+// 2^53 / 10^10 (900,719.9) and one of 10^4 none: what the large values cost shows in the cost per
+// operator of the longer chain.
+std::string RisingChain(std::size_t operators);
+
 // An operator chain cut to exactly `length` bytes, ending with a digit.
 std::string ChainOfLength(std::size_t length);
 

@@ -91,31 +91,33 @@ def main(folder):
     if os.path.exists(path):
         with open(path) as f:
             for line in f:
-                decimals, operators, total = line.split()
-                chain_counts[(int(decimals), int(operators))] = int(total.replace(",", "")) / int(operators)
-    for decimals in (5, 10, 15):
-        small = b2.get(f"B2/large values {decimals} decimals/10000/{decimals}")
-        large = b2.get(f"B2/large values {decimals} decimals/1000000/{decimals}")
-        name = f"B2 large values, {decimals} decimals: per operator, 10^6 vs 10^4"
-        if not small or not large or "error" in small or "error" in large:
-            row(name, (large or small or {}).get("error", "not measured"), "", "", "<= 1.2", False)
-        else:
-            # The repetitions of both sizes ran interleaved, so the machine's noise fell on both
-            # alike: the medians decide. The fastest repetitions' ratio and each size's spread
-            # (slowest over fastest) show how far that noise reached.
-            per = lambda r, key="ns": r.get(key, r["ns"]) / r["operators"]
-            median = per(large, "median_ns") / per(small, "median_ns")
-            fastest = per(large) / per(small)
-            spread = lambda r: f"{100 * (r.get('max_ns', r['ns']) / r['ns'] - 1):.0f}%"
-            row(name, show_time(per(large, "median_ns")),
-                f"at 10^4: {show_time(per(small, 'median_ns'))}; fastest {fastest:.3f}; "
-                f"spread {spread(small)} / {spread(large)}", f"{median:.3f}", "<= 1.2", median <= 1.2)
-        small, large = chain_counts.get((decimals, 10000)), chain_counts.get((decimals, 1000000))
-        name = f"B2 large values, {decimals} decimals: instructions per operator, 10^6 vs 10^4"
-        if small is None or large is None:
-            row(name, "not counted", "", "", "<= 1.2", False)
-        else:
-            row(name, f"{large:.1f}", f"at 10^4: {small:.1f}", f"{large / small:.3f}", "<= 1.2", large / small <= 1.2)
+                chain, decimals, operators, total = line.split()
+                chain_counts[(chain, int(decimals), int(operators))] = int(total.replace(",", "")) / int(operators)
+    for chain, series in (("chain", "large values"), ("rising", "rising values")):
+        for decimals in (5, 10, 15):
+            small = b2.get(f"B2/{series} {decimals} decimals/10000/{decimals}")
+            large = b2.get(f"B2/{series} {decimals} decimals/1000000/{decimals}")
+            name = f"B2 {series}, {decimals} decimals: per operator, 10^6 vs 10^4"
+            if not small or not large or "error" in small or "error" in large:
+                row(name, (large or small or {}).get("error", "not measured"), "", "", "<= 1.2", False)
+            else:
+                # The repetitions of both sizes ran interleaved, so the machine's noise fell on both
+                # alike: the medians decide. The fastest repetitions' ratio and each size's spread
+                # (slowest over fastest) show how far that noise reached.
+                per = lambda r, key="ns": r.get(key, r["ns"]) / r["operators"]
+                median = per(large, "median_ns") / per(small, "median_ns")
+                fastest = per(large) / per(small)
+                spread = lambda r: f"{100 * (r.get('max_ns', r['ns']) / r['ns'] - 1):.0f}%"
+                row(name, show_time(per(large, "median_ns")),
+                    f"at 10^4: {show_time(per(small, 'median_ns'))}; fastest {fastest:.3f}; "
+                    f"spread {spread(small)} / {spread(large)}", f"{median:.3f}", "<= 1.2", median <= 1.2)
+            small, large = chain_counts.get((chain, decimals, 10000)), chain_counts.get((chain, decimals, 1000000))
+            name = f"B2 {series}, {decimals} decimals: instructions per operator, 10^6 vs 10^4"
+            if small is None or large is None:
+                row(name, "not counted", "", "", "<= 1.2", False)
+            else:
+                row(name, f"{large:.1f}", f"at 10^4: {small:.1f}", f"{large / small:.3f}", "<= 1.2",
+                    large / small <= 1.2)
     small, large = b2.get("B2/depth/1000"), b2.get("B2/depth/1000000")
     if small and large and "error" not in small and "error" not in large:
         ratio = (large["ns"] / large["operators"]) / (small["ns"] / small["operators"])
@@ -204,7 +206,7 @@ def main(folder):
     print("  ".join("-" * w for w in widths))
     for r in rows:
         print(line(r))
-    print("B1-B3 times: the fastest of the repetitions; the large-value chains: the median of repetitions")
+    print("B1-B3 times: the fastest of the repetitions; the value chains: the median of repetitions")
     print("interleaved at random;")
     print("B1 and B2 instructions: callgrind, per parse and evaluation;")
     print("B4: the median of the start-ups. Everything built with -O2, as Debian builds the peers.")

@@ -3,11 +3,13 @@
 //   numora-bench-instructions EVALUATOR CASE-INDEX REPEATS
 // EVALUATOR is numora, floor, fparser or muparser. Prints the value of the last run.
 //   numora-bench-instructions --count      prints the number of cases
-//   numora-bench-instructions chain DECIMALS OPERATORS
-// runs Numora once on the large-value chain of OPERATORS operators at DECIMALS decimals.
+//   numora-bench-instructions chain|rising DECIMALS OPERATORS
+// runs Numora once on the chain of large (or rising) values of OPERATORS operators at DECIMALS
+// decimals.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "BenchExpressions.h"
 #include "CalcEngine.h"
@@ -41,9 +43,9 @@ int Count(const FloorCase& c, long repeats)
     return 0;
 }
 
-// The large-value chain as its benchmark runs it, after one run that sizes the buffers.
+// A chain of values as its benchmark runs it, after one run that sizes the buffers.
 struct ChainRun {
-    ChainRun(std::size_t operators, std::int32_t decimals) : text(LargeValueChain(operators)), precision(decimals) {}
+    ChainRun(std::string chain, std::int32_t decimals) : text(std::move(chain)), precision(decimals) {}
     double Run()
     {
         engine.SetExpression(text);
@@ -58,8 +60,10 @@ struct ChainRun {
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "chain") {
-        ChainRun chain(static_cast<std::size_t>(std::atol(argv[3])), std::atoi(argv[2]));
+    if (argc == 4 && (std::string(argv[1]) == "chain" || std::string(argv[1]) == "rising")) {
+        const auto operators = static_cast<std::size_t>(std::atol(argv[3]));
+        ChainRun chain(std::string(argv[1]) == "chain" ? LargeValueChain(operators) : RisingChain(operators),
+                       std::atoi(argv[2]));
         chain.Run();
         if (chain.engine.GetStatusCode() != 0) {
             std::fprintf(stderr, "%s\n", chain.engine.GetStatusText().c_str());

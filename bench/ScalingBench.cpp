@@ -1,9 +1,10 @@
 // B2: analysis and evaluation of generated expressions from 10 to 1,000,000 operators and
-// bracket levels; the time per operator must not grow with the size. The large-value chains run
-// at each precision.
+// bracket levels; the time per operator must not grow with the size. The chains of large and of
+// rising values run at each precision.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchExpressions.h"
@@ -37,10 +38,10 @@ void OperatorChainBench(benchmark::State& state)
     Run(state, OperatorChain(n), {}, state.range(0));
 }
 
-void LargeValueBench(benchmark::State& state)
+void ValueChainBench(benchmark::State& state, std::string (*chain)(std::size_t))
 {
     const auto n = static_cast<std::size_t>(state.range(0));
-    Run(state, LargeValueChain(n), {}, state.range(0), static_cast<std::int32_t>(state.range(1)));
+    Run(state, chain(n), {}, state.range(0), static_cast<std::int32_t>(state.range(1)));
 }
 
 void NestingBench(benchmark::State& state)
@@ -63,13 +64,18 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(OperatorChainBench)->Name("B2/operators")->Apply(Sizes);
-const bool largeValuesRegistered = [] {
-    for (const std::int64_t precision : {5, 10, 15}) {
-        auto* b = benchmark::RegisterBenchmark(("B2/large values " + std::to_string(precision) + " decimals").c_str(),
-                                               LargeValueBench);
-        for (std::int64_t n = 10'000; n <= 1'000'000; n *= 10)
-            b->Args({n, precision});
-        WithFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
+const bool valueChainsRegistered = [] {
+    const std::pair<const char*, std::string (*)(std::size_t)> chains[] = {{"large values", LargeValueChain},
+                                                                           {"rising values", RisingChain}};
+    for (const auto& [name, chain] : chains) {
+        for (const std::int64_t precision : {5, 10, 15}) {
+            auto* b = benchmark::RegisterBenchmark(
+                ("B2/" + std::string(name) + " " + std::to_string(precision) + " decimals").c_str(), ValueChainBench,
+                chain);
+            for (std::int64_t n = 10'000; n <= 1'000'000; n *= 10)
+                b->Args({n, precision});
+            WithFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
+        }
     }
     return true;
 }();
