@@ -2,6 +2,7 @@
 // evaluated on demand with values for its variables. No I/O, no toolkit, no exceptions.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "RecordArray.h"
+#include "VariableNames.h"
 
 enum class OperatorKind : std::uint8_t;
 enum class Status : std::uint8_t;
@@ -67,6 +69,13 @@ public:
 
     // The distinct variable names in order of first appearance (m_variableCount entries).
     std::span<const OperandEntry> GetVariables() const;
+    // The same names as views into the expression, with no string made for them: valid until the
+    // next SetExpression.
+    VariableNames GetVariableNames() const
+    {
+        const auto count = std::min(static_cast<std::size_t>(std::max(m_variableCount, 0)), m_variableNames.size());
+        return {m_expression.data(), {m_variableNames.data(), count}};
+    }
     // False before any successful analysis and after a failed one.
     bool HasVariableList() const { return m_hasVariableList; }
 
@@ -163,11 +172,7 @@ private:
     std::size_t m_prefixOperators = 0;
     // The variable list: where each distinct name first occurs in the expression. The first
     // SmallList names are found through m_smallSlots, the rest through m_nameTable.
-    struct VariableName {
-        std::uint32_t position;
-        std::uint32_t length;
-    };
-    std::vector<VariableName> m_variableNames;
+    std::vector<NamePlace> m_variableNames;
     static constexpr std::size_t SmallList = 16;
     std::array<std::uint64_t, SmallList> m_variableKeys{};
     std::array<std::uint8_t, 64> m_smallSlots{};

@@ -51,6 +51,8 @@ TEST(LargeInput, ManyDistinctVariables)
     engine.SetExpression(expression);
     ASSERT_EQ(engine.m_variableCount, 20000);
     EXPECT_EQ(engine.GetVariables()[19999].text, "v19999");
+    ASSERT_EQ(engine.GetVariableNames().size(), 20000u);
+    EXPECT_EQ(engine.GetVariableNames()[19999], "v19999");
     EXPECT_EQ(engine.Evaluate(values), 40000.0);
 }
 

@@ -62,6 +62,8 @@ TEST_P(Scans, SplitTheExpression)
     for (const OperandEntry& variable : engine.GetVariables())
         variables.push_back(variable.text);
     EXPECT_EQ(variables, row.variables);
+    const VariableNames names = engine.GetVariableNames();
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), row.variables);
 }
 
 INSTANTIATE_TEST_SUITE_P(

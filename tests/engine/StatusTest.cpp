@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 namespace {
 
 TEST(EngineObject, StartsEmptyWithGood)
@@ -86,6 +89,31 @@ TEST(EngineObject, VariablesAreDistinctInOrderOfFirstUse)
     EXPECT_EQ(engine.m_variableCount, 0);
     EXPECT_TRUE(engine.GetVariables().empty());
     EXPECT_TRUE(engine.HasVariableList());
+}
+
+// The names are views into the expression text, so they follow each new expression and vanish
+// with a failed analysis; a call without a text keeps them.
+TEST(EngineObject, VariableNamesAreViewsOfTheCurrentExpression)
+{
+    CCalcEngine engine;
+    EXPECT_TRUE(engine.GetVariableNames().empty());
+    engine.SetExpression("alpha+b*alpha");
+    VariableNames names = engine.GetVariableNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "alpha");
+    EXPECT_EQ(names[1], "b");
+    EXPECT_EQ(names[1].data(), engine.GetExpression().data() + 6);
+
+    engine.SetExpression("b+c");
+    engine.SetExpression(std::nullopt);
+    names = engine.GetVariableNames();
+    EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), (std::vector<std::string_view>{"b", "c"}));
+    EXPECT_EQ(names[0].data(), engine.GetExpression().data());
+
+    engine.SetExpression("b+(c");
+    EXPECT_TRUE(engine.GetVariableNames().empty());
+    engine.SetExpression("2+2");
+    EXPECT_TRUE(engine.GetVariableNames().empty());
 }
 
 TEST(EngineObject, StatusTextNamesWhereTheFaultLies)
