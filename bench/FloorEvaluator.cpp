@@ -15,12 +15,50 @@ bool IsNameByte(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// One-letter codes for the functions; 'n' is the leading minus sign.
+// The function that rest begins with, as a one-letter code ('n' is kept for the leading minus sign),
+// and its length; code 0 when it begins with none. Only a function's first letter leads to a test.
 struct Function {
-    std::string_view name;
     char code;
+    std::size_t length;
 };
-constexpr Function Functions[] = {{"sqrt", 'q'}, {"sin", 's'}, {"cos", 'c'}, {"tan", 't'}, {"log", 'l'}};
+
+Function FunctionAt(std::string_view rest)
+{
+    switch (rest[0]) {
+    case 's':
+        if (rest.starts_with("sqrt"))
+            return {'q', 4};
+        if (rest.starts_with("sin"))
+            return {'s', 3};
+        break;
+    case 'c':
+        if (rest.starts_with("cos"))
+            return {'c', 3};
+        break;
+    case 't':
+        if (rest.starts_with("tan"))
+            return {'t', 3};
+        break;
+    case 'l':
+        if (rest.starts_with("log"))
+            return {'l', 3};
+        break;
+    default:
+        break;
+    }
+    return {0, 0};
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -93,24 +131,18 @@ double FloorEvaluator::Evaluate(std::string_view text, std::span<const std::stri
             expectOperand = false;
             continue;
         }
-        bool isFunction = false;
-        for (const Function& f : Functions) {
-            if (std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(f.name)) {
-                m_operators.push_back({f.code, depth + 3});
-                p += f.name.size();
-                isFunction = true;
-                break;
-            }
-        }
-        if (isFunction)
+        if (const Function f = FunctionAt(std::string_view(p, static_cast<std::size_t>(end - p))); f.code != 0) {
+            m_operators.push_back({f.code, depth + 3});
+            p += f.length;
             continue;
+        }
         const char* const start = p;
         while (p < end && IsNameByte(*p))
             ++p;
         const std::string_view name(start, static_cast<std::size_t>(p - start));
         double value = 0.0;
         for (std::size_t k = 0; k < names.size(); ++k) {
-            if (names[k] == name) {
+            if (SameName(names[k], name)) {
                 value = values[k];
                 break;
             }
