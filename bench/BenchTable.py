@@ -83,6 +83,11 @@ def main(folder):
             compare(f"B1 {label} vs {peer}, time", peers, f"B1/numora/{label}", f"B1/{peer}/{label}", limit,
                     peer_name=f"{peer} ")
             rows[-1] = rows[-1][:5] + ("",)  # the instructions decide; the time is shown beside them
+        # The names through GetVariables, whose entries hold a string each: shown, not a goal.
+        entries, fparser = counts.get(("numora-entries", index)), counts.get(("fparser", index))
+        if entries is not None and fparser is not None:
+            row(f"B1 {label} (names through GetVariables) vs fparser, instructions", f"{entries:.0f}",
+                f"fparser {fparser:.0f}", f"{entries / fparser:.3f}", "", None)
 
     b2 = load(folder, "scaling") or {}
     b2.update(load(folder, "large") or {})

@@ -1,7 +1,8 @@
 // Runs the work of one B1 benchmark a fixed number of times inside Measured(), for callgrind
 // to count with --toggle-collect=*Measured*:
 //   numora-bench-instructions EVALUATOR CASE-INDEX REPEATS
-// EVALUATOR is numora, floor, fparser or muparser. Prints the value of the last run.
+// EVALUATOR is numora (the names through GetVariableNames), numora-entries (through GetVariables),
+// floor, fparser or muparser. Prints the value of the last run.
 //   numora-bench-instructions --count      prints the number of cases
 //   numora-bench-instructions chain|rising DECIMALS OPERATORS
 // runs Numora once on the chain of large (or rising) values of OPERATORS operators at DECIMALS
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s numora|floor|fparser|muparser CASE-INDEX REPEATS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s numora|numora-entries|floor|fparser|muparser CASE-INDEX REPEATS\n", argv[0]);
         return 2;
     }
     const std::string evaluator = argv[1];
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     const FloorCase& c = FloorCases()[index];
     if (evaluator == "numora")
         return Count<NumoraRun>(c, repeats);
+    if (evaluator == "numora-entries")
+        return Count<NumoraEntriesRun>(c, repeats);
     if (evaluator == "floor")
         return Count<FloorRun>(c, repeats);
     if (evaluator == "fparser")

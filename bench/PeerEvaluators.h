@@ -7,20 +7,69 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchExpressions.h"
 #include "CalcEngine.h"
 #include "FloorEvaluator.h"
 
+// Numora as its callers drive it: analyse, learn the names of the variables through the API, hand
+// over one value for each as an array in the order of the names, evaluate. The window labels one
+// value box per name and reads the boxes in that order; here the case's values stand in for the
+// boxes (they are listed in the order in which the names first appear, as Names() checks).
 struct NumoraRun {
-    explicit NumoraRun(const FloorCase& c) : text(c.numora), values(c.values) {}
+    explicit NumoraRun(const FloorCase& c) : text(c.numora), given(c.values) {}
     double Run()
     {
         engine.SetExpression(text);
+        const VariableNames names = engine.GetVariableNames();
+        values.resize(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string_view name = names[k];
+            // What the label would show: the caller reads each name.
+            asm volatile("" : : "r"(name.data()), "r"(name.size()));
+            values[k] = given[k];
+        }
         return engine.Evaluate(values);
     }
+    std::vector<std::string> Names()
+    {
+        engine.SetExpression(text);
+        const VariableNames names = engine.GetVariableNames();
+        return {names.begin(), names.end()};
+    }
     std::string text;
+    std::vector<double> given;
+    std::vector<double> values;
+    CCalcEngine engine;
+};
+
+// The same through GetVariables, whose entries hold a string for each name.
+struct NumoraEntriesRun {
+    explicit NumoraEntriesRun(const FloorCase& c) : text(c.numora), given(c.values) {}
+    double Run()
+    {
+        engine.SetExpression(text);
+        const auto variables = engine.GetVariables();
+        values.resize(variables.size());
+        for (std::size_t k = 0; k < variables.size(); ++k) {
+            const std::string& name = variables[k].text;
+            asm volatile("" : : "r"(name.data()), "r"(name.size()));
+            values[k] = given[k];
+        }
+        return engine.Evaluate(values);
+    }
+    std::vector<std::string> Names()
+    {
+        engine.SetExpression(text);
+        std::vector<std::string> names;
+        for (const OperandEntry& variable : engine.GetVariables())
+            names.push_back(variable.text);
+        return names;
+    }
+    std::string text;
+    std::vector<double> given;
     std::vector<double> values;
     CCalcEngine engine;
 };
@@ -70,10 +119,15 @@ struct MuparserRun {
 };
 
 // Empty when the evaluator computes what the floor computes, up to Numora's rounding of each
-// step to 10 decimals; otherwise what differs.
+// step to 10 decimals, and Numora finds the case's names in the case's order; otherwise what
+// differs.
 template <typename Evaluator>
 std::string CheckAgainstFloor(Evaluator& evaluator, const FloorCase& c)
 {
+    if constexpr (requires { evaluator.Names(); }) {
+        if (evaluator.Names() != c.names)
+            return c.label + ": the engine lists other names than the case";
+    }
     FloorRun floor(c);
     const double expected = floor.Run();
     const double value = evaluator.Run();
