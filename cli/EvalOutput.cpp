@@ -61,11 +61,11 @@ void AppendJsonLine(std::string& out, const CCalcEngine& engine, std::span<const
     AppendKey(out, "variables");
     out += '[';
     bool first = true;
-    for (const OperandEntry& variable : engine.GetVariables()) {
+    for (const std::string_view name : engine.GetVariableNames()) {
         if (!first)
             out += ',';
         first = false;
-        AppendJsonString(out, variable.text);
+        AppendJsonString(out, name);
     }
     out += ']';
     AppendKey(out, "substituted");
