@@ -368,7 +368,7 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
     if (count <= 0) {
         return 1;
     }
-    const auto variables = engine.GetVariables();
+    const VariableNames variables = engine.GetVariableNames();
     const QFont font = NewControlFont();
     const int first = static_cast<int>(m_controls.size());
     m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
@@ -384,7 +384,8 @@ int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, i
         }
         label->setObjectName(PanelItemName(i));
         label->setAlignment(alignment | Qt::AlignTop);
-        SetControlText(label, QString::fromStdString(variables[static_cast<std::size_t>(i)].text) +
+        const std::string_view name = variables[static_cast<std::size_t>(i)];
+        SetControlText(label, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
                                   QStringLiteral(" = "));
         PlaceRow(label, first + i);
         m_controls.push_back(label);
