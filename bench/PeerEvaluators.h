@@ -14,47 +14,33 @@
 #include "CalcEngine.h"
 #include "FloorEvaluator.h"
 
-// Numora as its callers drive it: analyse, learn the names of the variables through the API, hand
-// over one value for each as an array in the order of the names, evaluate. The window labels one
-// value box per name and reads the boxes in that order; here the case's values stand in for the
-// boxes (they are listed in the order in which the names first appear, as Names() checks).
-struct NumoraRun {
-    explicit NumoraRun(const FloorCase& c) : text(c.numora), given(c.values) {}
+// What a caller reads of a name: a view from GetVariableNames, or the text of an entry of
+// GetVariables.
+inline std::string_view NameText(std::string_view name)
+{
+    return name;
+}
+inline std::string_view NameText(const OperandEntry& entry)
+{
+    return entry.text;
+}
+
+// Numora as its callers drive it: analyse, learn the names of the variables through the API (with
+// NamesOf), hand over one value for each as an array in the order of the names, evaluate. The
+// window labels one value box per name and reads the boxes in that order; here the case's values
+// stand in for the boxes (they are listed in the order in which the names first appear, as
+// Names() checks).
+template <auto NamesOf>
+struct NumoraCallerRun {
+    explicit NumoraCallerRun(const FloorCase& c) : text(c.numora), given(c.values) {}
     double Run()
     {
         engine.SetExpression(text);
-        const VariableNames names = engine.GetVariableNames();
+        const auto names = (engine.*NamesOf)();
         values.resize(names.size());
         for (std::size_t k = 0; k < names.size(); ++k) {
-            const std::string_view name = names[k];
-            // What the label would show: the caller reads each name.
-            asm volatile("" : : "r"(name.data()), "r"(name.size()));
-            values[k] = given[k];
-        }
-        return engine.Evaluate(values);
-    }
-    std::vector<std::string> Names()
-    {
-        engine.SetExpression(text);
-        const VariableNames names = engine.GetVariableNames();
-        return {names.begin(), names.end()};
-    }
-    std::string text;
-    std::vector<double> given;
-    std::vector<double> values;
-    CCalcEngine engine;
-};
-
-// The same through GetVariables, whose entries hold a string for each name.
-struct NumoraEntriesRun {
-    explicit NumoraEntriesRun(const FloorCase& c) : text(c.numora), given(c.values) {}
-    double Run()
-    {
-        engine.SetExpression(text);
-        const auto variables = engine.GetVariables();
-        values.resize(variables.size());
-        for (std::size_t k = 0; k < variables.size(); ++k) {
-            const std::string& name = variables[k].text;
+            const std::string_view name = NameText(names[k]);
+            // What a label would show: the caller reads each name.
             asm volatile("" : : "r"(name.data()), "r"(name.size()));
             values[k] = given[k];
         }
@@ -64,8 +50,8 @@ struct NumoraEntriesRun {
     {
         engine.SetExpression(text);
         std::vector<std::string> names;
-        for (const OperandEntry& variable : engine.GetVariables())
-            names.push_back(variable.text);
+        for (const auto& name : (engine.*NamesOf)())
+            names.emplace_back(NameText(name));
         return names;
     }
     std::string text;
@@ -73,6 +59,11 @@ struct NumoraEntriesRun {
     std::vector<double> values;
     CCalcEngine engine;
 };
+
+// The names as views into the expression: the way the bench's goals are measured.
+using NumoraRun = NumoraCallerRun<&CCalcEngine::GetVariableNames>;
+// The same through the entries of GetVariables, which hold a string for each name.
+using NumoraEntriesRun = NumoraCallerRun<&CCalcEngine::GetVariables>;
 
 struct FloorRun {
     explicit FloorRun(const FloorCase& c) : text(c.numora), names(c.names), values(c.values) {}
