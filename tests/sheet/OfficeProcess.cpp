@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <stdexcept>
 #include <atomic>
@@ -215,11 +216,13 @@ bool CGuardedProcess::Start(const std::vector<std::string>& arguments, bool keep
     if (keepOutput && firstLine)
         *firstLine = readLine();
     close(output[0]);
-    if (pid.empty()) {
+    long number = 0;
+    const auto parsed = std::from_chars(pid.data(), pid.data() + pid.size(), number);
+    if (pid.empty() || parsed.ec != std::errc() || parsed.ptr != pid.data() + pid.size()) {
         Stop();
         return false;
     }
-    m_pid = static_cast<pid_t>(std::stol(pid));
+    m_pid = static_cast<pid_t>(number);
     return true;
 }
 

@@ -5,7 +5,8 @@
 Starts PROGRAM in a session of its own and prints its process id on the first line of standard
 output. When standard input reaches its end (the test closed it, or died), the program gets
 SIGTERM, SIGKILL for its whole process group if it is not gone within 15 seconds, and is reaped.
-With --keep-stdout the program writes to the guard's standard output; otherwise to /dev/null.
+With --keep-stdout the program's standard output follows the process id on the guard's; otherwise
+it goes to /dev/null.
 With --remove the directory (the program's private profile) goes after the program.
 """
 import os
@@ -13,7 +14,20 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
+
+
+def relay(output):
+    # Once the test stops reading, what the program writes is drained, so that it never blocks.
+    reading = True
+    for line in iter(output.readline, b""):
+        if reading:
+            try:
+                sys.stdout.buffer.write(line)
+                sys.stdout.buffer.flush()
+            except OSError:
+                reading = False
 
 
 def main():
@@ -24,11 +38,14 @@ def main():
     remove = None
     if arguments[:1] == ["--remove"]:
         remove, arguments = arguments[1], arguments[2:]
+    # The program's output goes through the guard, so that the process id always comes first.
     child = subprocess.Popen(arguments, stdin=subprocess.DEVNULL,
-                             stdout=None if keep else subprocess.DEVNULL,
+                             stdout=subprocess.PIPE if keep else subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, start_new_session=True)
     sys.stdout.write("%d\n" % child.pid)
     sys.stdout.flush()
+    if keep:
+        threading.Thread(target=relay, args=(child.stdout,), daemon=True).start()
     try:
         while sys.stdin.buffer.read(4096):
             pass

@@ -301,9 +301,14 @@ private slots:
         // Killed in the middle: the connection is gone, and the window says so.
         m_ui->TypeExpression("7");
         m_ui->SetText(IdCellPosition, "A1:J100000");
-        QTimer::singleShot(300, [&] { kill(-office.Pid(), SIGKILL); });
+        QElapsedTimer sinceKill;
+        QTimer::singleShot(300, [&] {
+            kill(-office.Pid(), SIGKILL);
+            sinceKill.start();
+        });
         m_ui->Click(IdWriteResult);
         QCOMPARE(m_ui->messages, QStringList{SheetGoneText});
+        qInfo("the kill was reported after %lld ms", sinceKill.elapsed());
     }
 
     // A stopped office that the user gives up on by closing the window: the command ends without
