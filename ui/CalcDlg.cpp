@@ -181,6 +181,7 @@ CCalcDlg::CCalcDlg(QWidget* parent)
     setFont(DialogFont());
     CreateControls();
     ConnectMessageMap();
+    m_valueBoxes.BesideLabels(&m_labels);
     // A dialog frame: no window manager offers to resize, maximise or fill the screen with
     // it; only the layout commands change its size.
     setFixedSize(m_client->size());

@@ -20,18 +20,14 @@ constexpr int PanelRowHeight = 20;
 
 void CCalcDlg::BuildPanel()
 {
-    m_labels.RemoveAll();
-    m_valueBoxes.RemoveAll();
-    m_labels.CreateLabels(LabelLeft, 0, ClientArea(), LabelWidth, PanelRowHeight, m_engine,
-                          Qt::AlignRight);
+    // The rows are replaced, not the controls: a row on screen that shows what it showed before
+    // (the same name, a value of 0) is left alone.
+    m_labels.RemoveRows();
+    m_valueBoxes.RemoveRows();
+    m_labels.CreateLabels(LabelLeft, 0, ClientArea(), LabelWidth, PanelRowHeight, m_engine, Qt::AlignRight);
     m_labels.ShowAll();
     m_valueBoxes.CreateBoxes(BoxLeft, 0, ClientArea(), BoxWidth, PanelRowHeight, m_engine.m_variableCount,
                              Qt::Alignment());
-    const auto& labels = m_labels.Controls();
-    const auto& boxes = m_valueBoxes.Controls();
-    for (std::size_t row = 0; row < boxes.size() && row < labels.size(); ++row) {
-        boxes[row]->setAccessibleName(labels[row]->text());
-    }
     m_valueBoxes.ShowAll();
     if (ClientArea()->height() < m_valueBoxes.GetTotalHeight()) {
         EnableItem(IdPanelUp, true);

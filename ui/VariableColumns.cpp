@@ -10,13 +10,8 @@
 #include <QTextLayout>
 #include <QValidator>
 
-#include <QPointer>
-#include <QTimer>
-
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
-#include <unordered_set>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,11 +23,19 @@
 namespace {
 
 constexpr int FirstPanelId = 2000;
+constexpr std::size_t LargeStorage = 1024 * 1024;
 
 // The dialog names its controls after their ids in the same way.
 QString PanelItemName(int row)
 {
     return QStringLiteral("dlgItem%1").arg(FirstPanelId + row);
+}
+
+// What every value box starts with; copies share the one text.
+const QString& Zero()
+{
+    static const QString zero = QStringLiteral("0");
+    return zero;
 }
 
 // QLineEdit keeps this many pixels free on each side of its text.
@@ -128,97 +131,37 @@ private:
     CValueBox* m_box;
 };
 
-// Controls beyond the spares a column keeps, deleted together once the handler that removed them
-// has returned to the event loop. By then both columns have usually been removed, so that few
-// children of the parent survive; the toolkit takes each deleted child out of its parent's list of
-// children with a move of every later entry unless it is the first, so the survivors are raised
-// (in their stacking order, which keeps it) behind the doomed controls, which are then deleted
-// front first, in linear time.
-class CSurplusControls {
-public:
-    static void Add(QWidget* control)
-    {
-        auto& surplus = Pending();
-        if (surplus.empty()) {
-            QTimer::singleShot(0, qApp, [] { DeleteAll(); });
-        }
-        surplus.emplace_back(control);
-    }
-
-    static void DeleteAll()
-    {
-        DeleteEach();
+// The allocator keeps freed blocks for later unless asked; a panel of many rows gives back what
+// its texts took once it is removed.
+template <class Texts>
+void Release(Texts& texts)
+{
+    const bool large = texts.capacity() * sizeof(typename Texts::value_type) >= LargeStorage;
+    texts.clear();
+    texts.shrink_to_fit();
 #if defined(__GLIBC__)
-        // The controls were many small blocks; the allocator keeps freed ones unless asked. The
-        // bookkeeping above is gone by now, so that none of it pins a page that could go back.
+    if (large) {
         malloc_trim(0);
+    }
 #endif
-    }
+}
 
-private:
-    static void DeleteEach()
-    {
-        std::unordered_map<QWidget*, std::unordered_set<const QObject*>> byParent;
-        for (const QPointer<QWidget>& control : Pending()) {
-            if (!control.isNull()) {
-                byParent[control->parentWidget()].insert(control.data());
-            }
-        }
-        std::vector<QPointer<QWidget>>().swap(Pending());
-        for (auto& [parent, doomed] : byParent) {
-            if (parent == nullptr) {
-                for (const QObject* control : doomed) {
-                    delete control;
-                }
-                continue;
-            }
-            const QObjectList children = parent->children();
-            if (children.size() - static_cast<qsizetype>(doomed.size()) <= MostRaised) {
-                for (QObject* child : children) {
-                    if (doomed.count(child) == 0 && child->isWidgetType()) {
-                        static_cast<QWidget*>(child)->raise();
-                    }
-                }
-            }
-            for (QObject* child : children) {
-                if (doomed.count(child) != 0) {
-                    delete child;
-                }
-            }
-        }
-    }
-
-    static constexpr qsizetype MostRaised = 4096;
-
-    static std::vector<QPointer<QWidget>>& Pending()
-    {
-        static std::vector<QPointer<QWidget>> pending;
-        return pending;
-    }
-};
+// Rounds towards minus infinity, for rows above the parent's top edge.
+long long FloorDivide(long long numerator, long long denominator)
+{
+    const long long quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
 
 }  // namespace
-
-// Qt looks for the widget under the mouse at every show of a child, over all of its siblings, so
-// showing thousands of rows one by one costs quadratic time; rows that lie wholly outside the
-// parent look the same shown or hidden, and stay hidden until a move or a resize brings them in.
-template <class Control>
-int CControlColumn<Control>::ShowAll()
-{
-    for (Control* control : m_controls) {
-        const QWidget* parent = control->parentWidget();
-        const bool inView = parent == nullptr || !parent->isVisible() ||
-                            control->geometry().intersects(parent->rect());
-        if (control->isHidden() == inView) {
-            control->setVisible(inView);
-        }
-    }
-    return 1;
-}
 
 template <class Control>
 CControlColumn<Control>::~CControlColumn()
 {
+    // Controls whose parent is gone went with it.
+    if (m_parent.isNull()) {
+        return;
+    }
     for (Control* control : m_controls) {
         delete control;
     }
@@ -228,38 +171,105 @@ CControlColumn<Control>::~CControlColumn()
 }
 
 template <class Control>
-int CControlColumn<Control>::RemoveAll()
+std::pair<int, int> CControlColumn<Control>::RowsInView() const
 {
-    for (Control* control : m_controls) {
-        control->hide();
-        control->setObjectName(QString());
-        if (m_spare.size() < SpareLimit) {
-            m_spare.push_back(control);
+    if (m_parent.isNull() || m_rowCount == 0 || m_width <= 0 || m_rowHeight <= 0 || m_left >= m_parent->width() ||
+        m_left + m_width <= 0) {
+        return {0, 0};
+    }
+    // Row r spans m_top + r * step to that plus m_rowHeight.
+    const long long step = std::max(1, m_rowHeight - 1);
+    const long long first = std::max(0LL, FloorDivide(-static_cast<long long>(m_rowHeight) - m_top, step) + 1);
+    const long long end = std::min(static_cast<long long>(m_rowCount),
+                                   FloorDivide(static_cast<long long>(m_parent->height()) - m_top - 1, step) + 1);
+    if (first >= end) {
+        return {0, 0};
+    }
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+template <class Control>
+int CControlColumn<Control>::ShowAll()
+{
+    const auto [first, end] = RowsInView();
+    std::vector<Control*> shown(static_cast<std::size_t>(end - first), nullptr);
+    // Rows that stay in view keep their controls, with whatever the user has done in them.
+    std::vector<Control*> free;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const int row = m_firstInView + static_cast<int>(i);
+        if (row >= first && row < end) {
+            shown[static_cast<std::size_t>(row - first)] = m_controls[i];
         } else {
-            CSurplusControls::Add(control);
+            // A control with the focus is not handed to another row: hidden, it passes the focus on.
+            if (m_controls[i]->hasFocus()) {
+                m_controls[i]->hide();
+            }
+            free.push_back(m_controls[i]);
         }
     }
+    // Controls still on screen first, so that a row moving into view is no hide and show.
+    std::stable_partition(free.begin(), free.end(), [](const Control* control) { return !control->isHidden(); });
+    free.insert(free.end(), m_spare.begin(), m_spare.end());
+    m_spare.clear();
+    std::reverse(free.begin(), free.end());
     m_controls.clear();
-    m_controls.shrink_to_fit();
+    m_firstInView = first;
+    std::vector<bool> handed(shown.size(), false);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Control*& control = shown[i];
+        if (control == nullptr) {
+            handed[i] = true;
+            if (free.empty()) {
+                control = NewControl(m_parent);
+            } else {
+                control = free.back();
+                free.pop_back();
+            }
+        }
+        m_controls.push_back(control);
+    }
+    // Each row lies over the row above it, as if the rows had been made in their order: a control
+    // handed to a row goes just under the row below, or over all when no row below is in view.
+    Control* below = nullptr;
+    for (std::size_t i = m_controls.size(); i-- > 0;) {
+        if (handed[i]) {
+            if (below != nullptr) {
+                m_controls[i]->stackUnder(below);
+            } else {
+                StackOnTop(m_controls[i]);
+            }
+        }
+        below = m_controls[i];
+    }
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        ShowRow(m_controls[i], first + static_cast<int>(i));
+        if (m_controls[i]->isHidden()) {
+            m_controls[i]->show();
+        }
+    }
+    for (Control* control : free) {
+        control->hide();
+        if (!control->objectName().isEmpty()) {
+            control->setObjectName(QString());
+        }
+        m_spare.push_back(control);
+    }
     return 1;
 }
 
 template <class Control>
-Control* CControlColumn<Control>::TakeSpare(QWidget* parent)
+void CControlColumn<Control>::RemoveRows()
 {
-    if (m_spare.empty()) {
-        return nullptr;
-    }
-    if (m_spare.back()->parentWidget() != parent) {
-        for (Control* control : m_spare) {
-            delete control;
-        }
-        m_spare.clear();
-        return nullptr;
-    }
-    Control* control = m_spare.back();
-    m_spare.pop_back();
-    return control;
+    m_rowCount = 0;
+    ClearTexts(false);
+}
+
+template <class Control>
+int CControlColumn<Control>::RemoveAll()
+{
+    m_rowCount = 0;
+    ClearTexts(true);
+    return ShowAll();
 }
 
 template <class Control>
@@ -267,38 +277,69 @@ void CControlColumn<Control>::MoveBy(int dx, int dy)
 {
     m_left += dx;
     m_top += dy;
-    for (std::size_t row = 0; row < m_controls.size(); ++row) {
-        PlaceRow(m_controls[row], static_cast<int>(row));
-    }
     ShowAll();
 }
 
 template <class Control>
-void CControlColumn<Control>::StoreGeometry(int left, int top, int width, int rowHeight)
+Control* CControlColumn<Control>::RowControl(int row) const
+{
+    const int index = row - m_firstInView;
+    return index >= 0 && index < static_cast<int>(m_controls.size()) ? m_controls[static_cast<std::size_t>(index)]
+                                                                     : nullptr;
+}
+
+template <class Control>
+int CControlColumn<Control>::RowOf(const QWidget* control) const
+{
+    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
+    return found == m_controls.end() ? -1 : m_firstInView + static_cast<int>(found - m_controls.begin());
+}
+
+template <class Control>
+void CControlColumn<Control>::StoreGeometry(int left, int top, QWidget* parent, int width, int rowHeight)
 {
     m_rowHeight = rowHeight;
     m_left = left;
     m_top = top;
     m_width = width;
+    if (parent != m_parent) {
+        // The controls of another parent cannot show rows here.
+        if (!m_parent.isNull()) {
+            for (Control* control : m_controls) {
+                delete control;
+            }
+            for (Control* control : m_spare) {
+                delete control;
+            }
+        }
+        m_controls.clear();
+        m_spare.clear();
+        m_parent = parent;
+        WatchParent(parent);
+    }
 }
 
 // Rows overlap by one pixel so that the borders of neighbouring boxes coincide.
 template <class Control>
 void CControlColumn<Control>::PlaceRow(Control* control, int row) const
 {
-    control->setGeometry(m_left, m_top + row * (m_rowHeight - 1), m_width, m_rowHeight);
+    const QRect place(m_left, m_top + row * (m_rowHeight - 1), m_width, m_rowHeight);
+    if (control->geometry() != place) {
+        control->setGeometry(place);
+    }
+    const QString name = PanelItemName(row);
+    if (control->objectName() != name) {
+        control->setObjectName(name);
+    }
 }
 
 template <class Control>
 void CControlColumn<Control>::WatchParent(QWidget* parent)
 {
-    if (parent == m_watchedParent) {
-        return;
-    }
     // Deleting the old watcher also takes it off the old parent.
-    m_parentWatcher = std::make_unique<CResizeWatcher>([this] { ShowAll(); });
-    m_watchedParent = parent;
+    m_parentWatcher.reset();
     if (parent != nullptr) {
+        m_parentWatcher = std::make_unique<CResizeWatcher>([this] { ShowAll(); });
         parent->installEventFilter(m_parentWatcher.get());
     }
 }
@@ -309,52 +350,111 @@ template class CControlColumn<QLabel>;
 int CEditColumn::CreateBoxes(int left, int top, QWidget* parent, int width, int rowHeight, int count,
                              Qt::Alignment alignment)
 {
-    StoreGeometry(left, top, width, rowHeight);
-    WatchParent(parent);
+    StoreGeometry(left, top, parent, width, rowHeight);
+    m_alignment = alignment;
     if (count <= 0) {
         return 1;
     }
-    const QFont font = NewControlFont();
-    const int first = static_cast<int>(m_controls.size());
-    m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        QLineEdit* box = TakeSpare(parent);
-        if (box == nullptr) {
-            auto* valueBox = new CValueBox(parent);
-            valueBox->hide();
-            valueBox->setFont(font);
-            valueBox->setFocusPolicy(Qt::ClickFocus);
-            valueBox->setValidator(new CFitValidator(valueBox));
-            box = valueBox;
-        }
-        box->setObjectName(PanelItemName(i));
-        box->setAlignment(alignment | Qt::AlignVCenter);
-        SetControlText(box, QStringLiteral("0"));
-        PlaceRow(box, first + i);
-        m_controls.push_back(box);
-    }
+    m_values.resize(m_values.size() + static_cast<std::size_t>(count), Zero());
+    AddRows(static_cast<std::size_t>(count));
     return 1;
+}
+
+void CEditColumn::ClearTexts(bool release)
+{
+    release ? Release(m_values) : m_values.clear();
+}
+
+void CEditColumn::BesideLabels(CStaticColumn* labels)
+{
+    m_labels = labels;
+    labels->m_boxes = this;
+}
+
+CEditColumn::~CEditColumn()
+{
+    delete m_layer.data();
+}
+
+QLineEdit* CEditColumn::NewControl(QWidget* parent)
+{
+    if (m_layer.isNull() || m_layer->parentWidget() != parent) {
+        delete m_layer.data();
+        // Made before the box, and so under it and over every label made so far.
+        m_layer = new QWidget(parent);
+        m_layer->hide();
+    }
+    auto* box = new CValueBox(parent);
+    box->hide();
+    box->setFont(NewControlFont());
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setValidator(new CFitValidator(box));
+    // Typed or set by the program, the text is the row's value.
+    QObject::connect(box, &QLineEdit::textChanged, box, [this, box](const QString& text) { OnBoxChanged(box, text); });
+    return box;
+}
+
+void CEditColumn::StackOnTop(QLineEdit* box)
+{
+    box->raise();
+}
+
+void CEditColumn::ShowRow(QLineEdit* box, int row)
+{
+    PlaceRow(box, row);
+    const Qt::Alignment alignment = m_alignment | Qt::AlignVCenter;
+    if (box->alignment() != alignment) {
+        box->setAlignment(alignment);
+    }
+    const QString& value = m_values[static_cast<std::size_t>(row)];
+    if (box->text() != value) {
+        m_showing = true;
+        SetControlText(box, value);
+        m_showing = false;
+    }
+    if (m_labels != nullptr) {
+        const QString name = row < m_labels->RowCount() ? m_labels->Text(row) : QString();
+        if (box->accessibleName() != name) {
+            box->setAccessibleName(name);
+        }
+    }
+}
+
+void CEditColumn::OnBoxChanged(const QLineEdit* box, const QString& text)
+{
+    if (m_showing) {
+        return;
+    }
+    const int row = RowOf(box);
+    if (row >= 0 && static_cast<std::size_t>(row) < m_values.size()) {
+        m_values[static_cast<std::size_t>(row)] = text;
+    }
 }
 
 int CEditColumn::GetTotalHeight() const
 {
-    return (m_rowHeight - 1) * static_cast<int>(m_controls.size());
+    return (m_rowHeight - 1) * RowCount();
 }
 
 int CEditColumn::ReadValues(std::vector<double>& values) const
 {
     values.clear();
-    if (m_controls.empty()) {
+    if (m_values.empty()) {
         return -1;
     }
-    values.reserve(m_controls.size());
+    values.reserve(m_values.size());
     int firstEmpty = 0;
-    for (std::size_t row = 0; row < m_controls.size(); ++row) {
-        const QString text = m_controls[row]->text();
+    for (std::size_t row = 0; row < m_values.size(); ++row) {
+        const QString& text = m_values[row];
         if (text.isEmpty() && firstEmpty == 0) {
             firstEmpty = static_cast<int>(row) + 1;
         }
-        values.push_back(ReadNumber(text.toStdString()));
+        if (text.size() == 1 && text.front() == QLatin1Char('0')) {
+            values.push_back(0.0);
+        } else {
+            const QByteArray bytes = text.toUtf8();
+            values.push_back(ReadNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        }
     }
     return firstEmpty;
 }
@@ -362,33 +462,62 @@ int CEditColumn::ReadValues(std::vector<double>& values) const
 int CStaticColumn::CreateLabels(int left, int top, QWidget* parent, int width, int rowHeight,
                                 const CCalcEngine& engine, Qt::Alignment alignment)
 {
-    StoreGeometry(left, top, width, rowHeight);
-    WatchParent(parent);
+    StoreGeometry(left, top, parent, width, rowHeight);
+    m_alignment = alignment;
     const int count = engine.m_variableCount;
     if (count <= 0) {
         return 1;
     }
     const VariableNames variables = engine.GetVariableNames();
-    const QFont font = NewControlFont();
-    const int first = static_cast<int>(m_controls.size());
-    m_controls.reserve(m_controls.size() + static_cast<std::size_t>(count));
-    for (int i = 0; i < count && i < static_cast<int>(variables.size()); ++i) {
-        QLabel* label = TakeSpare(parent);
-        if (label == nullptr) {
-            label = new CPanelLabel(parent);
-            label->hide();
-            label->setFont(font);
-            label->setTextFormat(Qt::PlainText);
-            // A static control paints its own background, so what lies under the panel stays hidden.
-            label->setAutoFillBackground(true);
-        }
-        label->setObjectName(PanelItemName(i));
-        label->setAlignment(alignment | Qt::AlignTop);
-        const std::string_view name = variables[static_cast<std::size_t>(i)];
-        SetControlText(label, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                                  QStringLiteral(" = "));
-        PlaceRow(label, first + i);
-        m_controls.push_back(label);
+    const std::size_t added = std::min(static_cast<std::size_t>(count), variables.size());
+    m_names.reserve(m_names.size() + added);
+    for (std::size_t i = 0; i < added; ++i) {
+        m_names.emplace_back(variables[i]);
     }
+    AddRows(added);
     return 1;
+}
+
+void CStaticColumn::ClearTexts(bool release)
+{
+    release ? Release(m_names) : m_names.clear();
+}
+
+QString CStaticColumn::Text(int row) const
+{
+    return QString::fromStdString(m_names.at(static_cast<std::size_t>(row))) + QStringLiteral(" = ");
+}
+
+QLabel* CStaticColumn::NewControl(QWidget* parent)
+{
+    QLabel* label = new CPanelLabel(parent);
+    label->hide();
+    label->setFont(NewControlFont());
+    label->setTextFormat(Qt::PlainText);
+    // A static control paints its own background, so what lies under the panel stays hidden.
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+void CStaticColumn::StackOnTop(QLabel* label)
+{
+    QWidget* layer = m_boxes != nullptr ? m_boxes->Layer() : nullptr;
+    if (layer != nullptr && layer->parentWidget() == label->parentWidget()) {
+        label->stackUnder(layer);
+    } else {
+        label->raise();
+    }
+}
+
+void CStaticColumn::ShowRow(QLabel* label, int row)
+{
+    PlaceRow(label, row);
+    const Qt::Alignment alignment = m_alignment | Qt::AlignTop;
+    if (label->alignment() != alignment) {
+        label->setAlignment(alignment);
+    }
+    const QString text = Text(row);
+    if (label->text() != text) {
+        SetControlText(label, text);
+    }
 }

@@ -140,15 +140,17 @@ public:
         QTest::keyClicks(box, text);
     }
 
-    int Rows() const { return static_cast<int>(dialog->ValueBoxes().Controls().size()); }
-    QLineEdit* ValueBox(int row) const { return dialog->ValueBoxes().Controls().at(static_cast<std::size_t>(row)); }
-    QLabel* Label(int row) const { return dialog->Labels().Controls().at(static_cast<std::size_t>(row)); }
+    int Rows() const { return dialog->ValueBoxes().RowCount(); }
+    // The controls of a row in view; nullptr for a row out of view.
+    QLineEdit* ValueBox(int row) const { return dialog->ValueBoxes().RowControl(row); }
+    QLabel* Label(int row) const { return dialog->Labels().RowControl(row); }
 
+    // What every row holds, in view or not.
     QStringList LabelTexts() const
     {
         QStringList texts;
-        for (const QLabel* label : dialog->Labels().Controls()) {
-            texts << label->text();
+        for (int row = 0; row < dialog->Labels().RowCount(); ++row) {
+            texts << dialog->Labels().Text(row);
         }
         return texts;
     }
@@ -156,10 +158,25 @@ public:
     QStringList ValueTexts() const
     {
         QStringList texts;
-        for (const QLineEdit* box : dialog->ValueBoxes().Controls()) {
-            texts << box->text();
+        for (int row = 0; row < dialog->ValueBoxes().RowCount(); ++row) {
+            texts << dialog->ValueBoxes().Value(row);
         }
         return texts;
+    }
+
+    // The rows that have their label and their box on screen, top first.
+    QList<int> RowsShown() const
+    {
+        QList<int> rows;
+        const CStaticColumn& labels = dialog->Labels();
+        for (std::size_t i = 0; i < labels.Controls().size(); ++i) {
+            const int row = labels.FirstRowInView() + static_cast<int>(i);
+            const QLineEdit* box = ValueBox(row);
+            if (labels.Controls()[i]->isVisible() && box != nullptr && box->isVisible()) {
+                rows << row;
+            }
+        }
+        return rows;
     }
 
     // What the client area shows besides the controls of the template: the panel's rows.

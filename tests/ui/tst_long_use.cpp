@@ -160,11 +160,14 @@ void TestLongUse::pasteAndClearGiveMemoryBack()
     }
 }
 
-// A panel of many rows, once the line is emptied, keeps no more than a few spare rows.
+// A panel of many rows has controls only for the rows on screen, and once the line is emptied
+// its rows give their memory back.
 void TestLongUse::clearedPanelGivesRowsBack()
 {
-    const int count = Sanitized ? 2000 : 10000;
+    const int count = Sanitized ? 10'000 : 100'000;
     CExpressionEdit* line = m_driver->Line();
+    QWidget* client = m_driver->dialog->ClientArea();
+    const qsizetype fixedChildren = client->children().size();
     const long before = ResidentKilobytes();
     QElapsedTimer clock;
     clock.start();
@@ -174,20 +177,23 @@ void TestLongUse::clearedPanelGivesRowsBack()
     const qint64 buildMs = clock.elapsed();
     QCOMPARE(m_driver->Rows(), count);
     const long built = ResidentKilobytes();
+    // Fourteen rows fit into the window: two controls each, and the one that keeps labels under
+    // boxes.
+    QCOMPARE(client->children().size(), fixedChildren + 2 * 14 + 1);
 
     clock.restart();
     m_driver->Erase();
     QApplication::processEvents();
     const qint64 clearMs = clock.elapsed();
     QCOMPARE(m_driver->Rows(), 0);
-    QVERIFY(m_driver->dialog->ValueBoxes().SpareCount() <= CEditColumn::SpareLimit);
-    QVERIFY(m_driver->dialog->Labels().SpareCount() <= CStaticColumn::SpareLimit);
+    QCOMPARE(m_driver->PanelChildren(), 0);
     const long after = ResidentKilobytes();
     qInfo("%d rows: built in %lld ms (+%ld KB), cleared in %lld ms, %ld KB above the start remain", count,
           buildMs, built - before, clearMs, after - before);
     if (!Sanitized) {
-        // What the rows took, less what stays: the heap keeps some of it, never most.
-        QVERIFY2(after - before < (built - before) / 4,
+        QVERIFY2(built - before < 100 * 1024, qPrintable(QStringLiteral("%1 KB for the rows").arg(built - before)));
+        // The engine keeps its last analysis until the next; the rows' texts go.
+        QVERIFY2(built - after > (built - before) / 4,
                  qPrintable(QStringLiteral("%1 of %2 KB kept").arg(after - before).arg(built - before)));
     }
 }

@@ -280,15 +280,20 @@ void TestMonkey::randomSteps()
         }
         QVERIFY2(ticked == 1, where);
 
-        const auto& labels = dialog.Labels().Controls();
-        const auto& boxes = dialog.ValueBoxes().Controls();
-        QVERIFY2(labels.size() == boxes.size(), where);
+        const CStaticColumn& labels = dialog.Labels();
+        const CEditColumn& boxes = dialog.ValueBoxes();
+        QVERIFY2(labels.RowCount() == boxes.RowCount(), where);
+        QVERIFY2(labels.Controls().size() == boxes.Controls().size(), where);
+        QVERIFY2(labels.FirstRowInView() == boxes.FirstRowInView(), where);
         const CCalcEngine& engine = dialog.Engine();
-        if (engine.m_variableCount > 0 && !labels.empty()) {
-            QVERIFY2(labels.size() == static_cast<std::size_t>(engine.m_variableCount), where);
-            for (std::size_t row = 0; row < labels.size(); ++row) {
+        if (engine.m_variableCount > 0 && labels.RowCount() > 0) {
+            QVERIFY2(labels.RowCount() == engine.m_variableCount, where);
+            // The rows on screen show the names of their variables.
+            for (std::size_t i = 0; i < labels.Controls().size(); ++i) {
+                const auto row = static_cast<std::size_t>(labels.FirstRowInView()) + i;
                 const QString name = QString::fromUtf8(engine.GetVariables()[row].text);
-                QVERIFY2(labels[row]->text() == name + QStringLiteral(" = "), where);
+                QVERIFY2(labels.Controls()[i]->text() == name + QStringLiteral(" = "), where);
+                QVERIFY2(boxes.Controls()[i]->text() == boxes.Value(static_cast<int>(row)), where);
             }
         }
 

@@ -341,8 +341,11 @@ void TestShown::accessibleNamesFollowTheShownText()
     QCOMPARE(AccessibleName(driver.Item(IdResult)), QStringLiteral("自动计算结果:"));
     QCOMPARE(QAccessible::queryAccessibleInterface(driver.Item(IdResult))->text(QAccessible::Value),
              QStringLiteral("3.0000000000"));
-    QCOMPARE(AccessibleName(driver.ValueBox(0)), QStringLiteral("x = "));
     QCOMPARE(AccessibleName(driver.Item(1)), QStringLiteral("退出"));
+    // Off screen in the compact layout, the panel's rows have controls once it shows again.
+    QCOMPARE(driver.ValueBox(0), nullptr);
+    driver.Click(IdCompactMode);
+    QCOMPARE(AccessibleName(driver.ValueBox(0)), QStringLiteral("x = "));
 }
 
 QTEST_MAIN(TestShown)
