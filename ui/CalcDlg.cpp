@@ -23,6 +23,7 @@
 #include "CalcDlgTemplate.h"
 #include "ControlText.h"
 #include "DialogFont.h"
+#include "ElidingLabel.h"
 #include "ExpressionEdit.h"
 #include "GroupBoxStyle.h"
 #include "Resources.h"
@@ -86,7 +87,8 @@ QWidget* CreateControl(const DialogControl& c, QWidget* parent)
     switch (c.kind) {
     case ControlKind::Static:
     case ControlKind::RightStatic: {
-        auto* label = new QLabel(text, parent);
+        // The result label shows the expression with its values put in, which may be megabytes.
+        auto* label = c.id == IdResultLabel ? new CElidingLabel(text, parent) : new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment((c.kind == ControlKind::RightStatic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);

@@ -61,8 +61,10 @@ void CCalcDlg::OnComputeVariables()
     }
     const double value = m_engine.Evaluate(values, PrecisionDigits);
     SetItemText(IdResult, QString::fromStdString(DisplayText(m_engine, value, PrecisionDigits)));
-    SetItemText(IdResultLabel,
-                QString::fromStdString(m_engine.GetSubstitutedExpression(values, PrecisionDigits)) + QLatin1Char('='));
+    // The text may be megabytes: it is converted once, with its "=".
+    std::string substituted = m_engine.GetSubstitutedExpression(values, PrecisionDigits);
+    substituted += '=';
+    SetItemText(IdResultLabel, QString::fromStdString(substituted));
 }
 
 void CCalcDlg::OnPanelUp()

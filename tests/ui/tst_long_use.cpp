@@ -82,8 +82,11 @@ private:
 void TestLongUse::hugeLineAnswers_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("1 MB") << (Sanitized ? Megabyte / 4 : Megabyte);
-    QTest::newRow("10 MB") << (Sanitized ? Megabyte : 10 * Megabyte);
+    QTest::addColumn<bool>("variable");
+    QTest::newRow("1 MB") << (Sanitized ? Megabyte / 4 : Megabyte) << false;
+    QTest::newRow("10 MB") << (Sanitized ? Megabyte : 10 * Megabyte) << false;
+    // The result label then holds the whole line with the value put in.
+    QTest::newRow("10 MB with a variable") << (Sanitized ? Megabyte : 10 * Megabyte) << true;
 }
 
 // With the text pasted, a key and a click are answered (handled, evaluated and painted) within a
@@ -92,8 +95,9 @@ void TestLongUse::hugeLineAnswers_data()
 void TestLongUse::hugeLineAnswers()
 {
     QFETCH(int, size);
+    QFETCH(bool, variable);
     CExpressionEdit* line = m_driver->Line();
-    const QString text = LongSum(size);
+    const QString text = (variable ? QStringLiteral("x+") : QString()) + LongSum(size);
     QElapsedTimer clock;
     clock.start();
     m_driver->Paste(line, text);
@@ -101,6 +105,7 @@ void TestLongUse::hugeLineAnswers()
     const qint64 pasteMs = clock.elapsed();
     QCOMPARE(line->text().size(), text.size());
     QVERIFY(m_driver->Result().size() > 0);
+    QCOMPARE(m_driver->Rows(), variable ? 1 : 0);
 
     clock.restart();
     QTest::keyClick(line, '1');
@@ -108,6 +113,13 @@ void TestLongUse::hugeLineAnswers()
     const qint64 keyMs = clock.elapsed();
     QCOMPARE(line->text().size(), text.size() + 1);
     QCOMPARE(line->cursorPosition(), text.size() + 1);
+    if (variable) {
+        // x, 0 with ten decimals, stands in the label for the whole line, with "=" after it.
+        const QString label = m_driver->ResultLabel();
+        QCOMPARE(label.size(), text.size() + 1 + 11 + 1);
+        QVERIFY(label.startsWith(QStringLiteral("0.0000000000+1234567.8+")));
+        QVERIFY(label.endsWith(QStringLiteral("+11=")));
+    }
 
     clock.restart();
     QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->rect().center());

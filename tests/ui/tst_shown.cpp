@@ -168,6 +168,8 @@ private slots:
     void expressionLineFollowsTheTyping();
     void panelLabelsKeepTheirBeginning_data();
     void panelLabelsKeepTheirBeginning();
+    void resultLabelShowsWhatFits_data();
+    void resultLabelShowsWhatFits();
     void accessibleNamesFollowTheShownText();
 };
 
@@ -319,6 +321,47 @@ void TestShown::panelLabelsKeepTheirBeginning()
     const QImage expected = StaticFirstLine(label);
     const QImage shown = label->grab().toImage().convertToFormat(expected.format());
     QCOMPARE(shown.copy(expected.rect()), expected);
+}
+
+void TestShown::resultLabelShowsWhatFits_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a text that fits, as a static text draws it") << QStringLiteral("2*x+3") << false;
+    QTest::newRow("a text longer than the box") << Variables(40) << true;
+    QTest::newRow("a line of a megabyte")
+        << QStringLiteral("x+") + QStringLiteral("1234567.8+").repeated(100'000) + "1" << true;
+}
+
+// The label over the result box draws the expression with its values as a word-wrapped static
+// text does while it fits; a longer one shows its beginning on the line the box has room for,
+// ended by "…". Its text, and what a screen reader reads, stays whole.
+void TestShown::resultLabelShowsWhatFits()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, cut);
+    CDialogDriver driver;
+    QVERIFY(driver.exposed);
+    driver.Paste(driver.Line(), expression);
+    auto* label = driver.Item<QLabel>(IdResultLabel);
+    const QString whole = label->text();
+    QVERIFY(whole.endsWith(QLatin1Char('=')));
+    QCOMPARE(whole.size() > 1000, expression.size() > 1000);
+    QCOMPARE(AccessibleName(label), whole);
+
+    QLabel plain(cut ? label->fontMetrics().elidedText(whole.left(1000), Qt::ElideRight, label->width()) : whole);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(true);
+    plain.setAlignment(label->alignment());
+    plain.setFont(label->font());
+    plain.setPalette(label->palette());
+    plain.resize(label->size());
+    if (cut) {
+        QVERIFY(plain.text().endsWith(QChar(0x2026)));
+        QVERIFY(whole.startsWith(plain.text().chopped(1)));
+    }
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestShown::accessibleNamesFollowTheShownText()
