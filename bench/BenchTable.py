@@ -24,6 +24,8 @@ def load(folder, name):
                 entry = results.setdefault(run, {})
                 ns = b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]
                 entry["ns" if b.get("aggregate_name", "min") == "min" else b["aggregate_name"] + "_ns"] = ns
+                if b.get("aggregate_name", "min") == "min":
+                    entry["cpu_ns"] = b["cpu_time"] * UNIT_NS[b.get("time_unit", "ns")]
                 entry.update({k: v for k, v in b.items() if k in ("operators", "keystrokes")})
     for entry in results.values():
         if "ns" not in entry and "median_ns" in entry:
@@ -55,6 +57,68 @@ def compare(name, results, ours, theirs, limit, scale=1.0, peer_name=""):
     ratio = a["ns"] / b["ns"]
     row(name, show_time(a["ns"] * scale), f"{peer_name}{show_time(b['ns'] * scale)}", f"{ratio:.3f}",
         f"<= {limit}", ratio <= limit)
+
+
+def limit_row(name, ns, limit_ns, shown_limit, peer=""):
+    row(name, show_time(ns), peer, f"{ns / limit_ns:.3f}", f"<= {shown_limit}", ns <= limit_ns)
+
+
+def panel(folder):
+    """The variable panel in the real dialog on one core: each timed iteration is two keystrokes or two
+    clicks; the goals are absolute."""
+    results = load(folder, "panel")
+    if results is None:
+        row("Panel", "not built", "", "", "", None)
+        return
+    goals = {("paste", 100000): 300e6, ("key", 10000): 16e6, ("key", 100000): 50e6}
+    for variables in (10, 1000, 10000, 100000):
+        count = f"{variables:,}"
+        for step, label, per in (("paste", "paste until the panel shows", 1), ("key", "one key at the end", 0.5),
+                                 ("key, names stay", "one key that keeps the names", 0.5),
+                                 ("scroll", "one click on up or down", 0.5)):
+            r = results.get(f"Panel/{step}/{variables}")
+            if r is None and step == "scroll" and variables == 10:
+                continue
+            name = f"Panel {count} variables: {label}"
+            limit = goals.get((step, variables))
+            if r is None or "error" in r:
+                row(name, (r or {}).get("error", "not measured"), "", "", "", False if limit else None)
+            elif limit:
+                limit_row(name, r["ns"] * per, limit, show_time(limit))
+            else:
+                row(name, show_time(r["ns"] * per), "", "", "", None)
+    path = os.path.join(folder, "panel-memory.txt")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                words = line.split()
+                name = f"Panel {int(words[0]):,} variables: resident memory above the empty window"
+                if len(words) != 2:
+                    row(name, "failed", "", "", "", False)
+                    continue
+                mb = int(words[1]) / 1024
+                limited = words[0] == "100000"
+                row(name, f"{mb:.1f} MB", "", f"{mb / 100:.3f}" if limited else "", "<= 100 MB" if limited else "",
+                    mb <= 100 if limited else None)
+    ours, floor = results.get("Panel/10 MB line/with a variable/process_time"), \
+        results.get("Panel/10 MB line/without a variable/process_time")
+    if ours is None or "error" in ours:
+        row("Panel 10 MB line with a variable: one key, processor", (ours or {}).get("error", "not measured"), "",
+            "", "<= 150 ms", False)
+    else:
+        peer = "" if floor is None or "error" in floor else \
+            f"without a variable {show_time(floor['cpu_ns'] / 2)} ({ours['cpu_ns'] / floor['cpu_ns']:.2f} x)"
+        limit_row("Panel 10 MB line with a variable: one key, processor", ours["cpu_ns"] / 2, 150e6, "150 ms", peer)
+    path = os.path.join(folder, "panel-long-line.txt")
+    words = open(path).read().split() if os.path.exists(path) else []
+    if len(words) != 2:
+        row("Panel 10 MB line with a variable: idle, peak memory", "failed", "", "", "", False)
+    else:
+        share, peak = float(words[0]) * 100, int(words[1]) / 1024
+        row("Panel 10 MB line with a variable: idle share of a core", f"{share:.2f} %", "", f"{share:.3f}", "<= 1 %",
+            share <= 1)
+        row("Panel 10 MB line with a variable: peak resident memory", f"{peak:.0f} MB", "", f"{peak / 300:.3f}",
+            "<= 300 MB", peak <= 300)
 
 
 def main(folder):
@@ -180,6 +244,8 @@ def main(folder):
             row("B3 100,000 characters vs a 60 Hz frame", show_time(big["ns"] * per_key),
                 f"frame {show_time(FRAME_NS)}", f"{ratio:.3f}", "<= 1", ratio <= 1)
 
+    panel(folder)
+
     for platform, name in (("offscreen", "startup.txt"), ("Xvfb", "startup-xvfb.txt")):
         startup = os.path.join(folder, name)
         if not os.path.exists(startup):
@@ -215,6 +281,7 @@ def main(folder):
     print("interleaved at random;")
     print("B1 and B2 instructions: callgrind, per parse and evaluation;")
     print("B4: the median of the start-ups. Everything built with -O2, as Debian builds the peers.")
+    print("Panel: the fastest repetition, on one core; the 10 MB key in processor time.")
 
 
 if __name__ == "__main__":
