@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <optional>
@@ -300,16 +301,17 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     }
     Lookup lookup(section, key);
     LineSplitter splitter(lookup);
-    std::array<char, 64 * 1024> chunk{};
+    std::array<char, ProfilePrefixLimit> chunk{};
     bool done = false;
-    while (!done) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
+    for (std::size_t left = ProfilePrefixLimit; !done && left > 0;) {
+        const ssize_t got = read(fd, chunk.data(), std::min(chunk.size(), left));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
+        left -= static_cast<std::size_t>(got);
         done = splitter.Feed(chunk.data(), static_cast<std::size_t>(got));
     }
     if (!done) {

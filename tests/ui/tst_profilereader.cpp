@@ -41,6 +41,21 @@ long PeakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
+// Bytes the process has read from files, as the kernel counts them.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 class ProfileReaderTest : public QObject {
@@ -56,6 +71,9 @@ private slots:
     void binaryGarbage();
     void hundredMegabyteLineInBoundedMemory();
     void keyAfterManyLines();
+    void onlyThePrefixIsRead_data();
+    void onlyThePrefixIsRead();
+    void sparseGigabyteFileIsNotRead();
 
 private:
     QString Write(const QByteArray& content)
@@ -190,6 +208,7 @@ void ProfileReaderTest::defaultIsCutAndLosesTrailingBlanks()
     QCOMPARE(ReadProfileString(path.toStdString(), "SKINSELECT", "AddinSKIN", "123456", 4), std::string("123"));
 }
 
+// Random bytes before the section do not hide it; past the prefix they leave it absent.
 void ProfileReaderTest::binaryGarbage()
 {
     QRandomGenerator random(20261218);
@@ -198,7 +217,9 @@ void ProfileReaderTest::binaryGarbage()
         byte = static_cast<char>(random.bounded(256));
     }
     QCOMPARE(ReadSkinChoice(Write(garbage)), std::string("0"));
-    QCOMPARE(ReadSkinChoice(Write(garbage + "\n[SKINSELECT]\nAddinSKIN=3\n")), std::string("3"));
+    const QByteArray choice = "\n[SKINSELECT]\nAddinSKIN=3\n";
+    QCOMPARE(ReadSkinChoice(Write(garbage.left(32 * 1024) + choice)), std::string("3"));
+    QCOMPARE(ReadSkinChoice(Write(garbage + choice)), std::string("0"));
 }
 
 // 100 MB without a line end: the reader must stream it, not hold it.
@@ -225,11 +246,66 @@ void ProfileReaderTest::hundredMegabyteLineInBoundedMemory()
 void ProfileReaderTest::keyAfterManyLines()
 {
     QByteArray content;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         content += "[S" + QByteArray::number(i) + "]\nAddinSKIN=1\n";
     }
     content += "[SKINSELECT]\nAddinSKIN='4'\n";
+    QVERIFY(content.size() < qsizetype(ProfilePrefixLimit));
     QCOMPARE(ReadSkinChoice(Write(content)), std::string("4"));
+}
+
+// The file ends, for the reader, after its first ProfilePrefixLimit bytes: a line that the limit
+// cuts is its last, and whatever follows is not there.
+void ProfileReaderTest::onlyThePrefixIsRead_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("key ends at the limit")
+        << QByteArray("[SKINSELECT]\nAddinSKIN=2") << QByteArray("9\n") << QByteArray("2");
+    QTest::newRow("section before the limit, key after")
+        << QByteArray("[SKINSELECT]\n") << QByteArray("AddinSKIN=3\n") << QByteArray("0");
+    QTest::newRow("key cut by the limit")
+        << QByteArray("[SKINSELECT]\nAddin") << QByteArray("SKIN=3\n") << QByteArray("0");
+    QTest::newRow("all after the limit") << QByteArray() << QByteArray("[SKINSELECT]\nAddinSKIN=4\n")
+                                         << QByteArray("0");
+}
+
+void ProfileReaderTest::onlyThePrefixIsRead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    QFETCH(QByteArray, expected);
+    // Comment lines fill the prefix up to the head, which ends exactly at the limit.
+    const qsizetype fill = qsizetype(ProfilePrefixLimit) - head.size();
+    QByteArray content;
+    while (content.size() < fill) {
+        content += ";" + QByteArray(98, 'c') + "\n";
+    }
+    content.truncate(fill - 1);
+    content += "\n" + head;
+    QCOMPARE(content.size(), qsizetype(ProfilePrefixLimit));
+    QCOMPARE(QByteArray::fromStdString(ReadSkinChoice(Write(content + tail))), expected);
+}
+
+// A gigabyte of nothing (a sparse file, all NUL bytes) with a section at its end: the reader
+// takes the prefix and stops, as quickly as for a file of a few lines.
+void ProfileReaderTest::sparseGigabyteFileIsNotRead()
+{
+    const QString path = m_dir.filePath(QStringLiteral("sparse.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 30));
+        QVERIFY(file.seek(file.size()));
+        file.write("\n[SKINSELECT]\nAddinSKIN=2\n");
+    }
+    const qint64 before = BytesRead();
+    QVERIFY(before >= 0);
+    QCOMPARE(ReadProfileString(path.toStdString(), "SKINSELECT", "AddinSKIN", "0", 20), std::string("0"));
+    // The count also holds the first look at it, a few hundred bytes.
+    QVERIFY2(BytesRead() - before < qint64(ProfilePrefixLimit) + 4096, "more than the prefix was read");
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(ProfileReaderTest)
