@@ -10,7 +10,10 @@
 std::string DefaultPipeNameFile();
 
 // The name kept in file; a fresh name, kept there, when the file holds none that is valid.
+// Processes that ask at the same time all get the one name that the first of them kept, and the
+// file is never seen half-written.
 std::string OwnPipeName(const std::string& file);
 
-// A fresh random name, kept in file for the next commands and the next start.
+// A fresh random name in place of the one this process used, kept in file for the next commands
+// and the next start; when another process has given up that name already, the name it kept.
 std::string NewPipeName(const std::string& file);
