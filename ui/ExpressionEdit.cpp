@@ -16,8 +16,9 @@
 // Defined beside the line's accessible interface.
 void InstallExpressionEditAccessibility();
 
-using ExpressionText::EndAt;
-using ExpressionText::StartAt;
+using ExpressionText::CharacterEndAt;
+using ExpressionText::CharacterStartAt;
+using ExpressionText::CodePointStartAt;
 
 namespace {
 
@@ -55,6 +56,7 @@ void CExpressionEdit::setText(const QString& text)
     }
     const QString removed = m_text;
     m_text = text;
+    m_direction.Reset(m_text);
     m_cursor = m_anchor = static_cast<int>(m_text.size());
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent accessibleEvent(this, 0, removed, m_text);
@@ -99,6 +101,7 @@ bool CExpressionEdit::Replace(int start, int length, const QString& inserted, Ed
         m_undo = UndoStep{true, false, kind == EditKind::Typed, start, removed, inserted};
     }
     m_text.replace(start, length, inserted);
+    m_direction.Replaced(m_text, start, static_cast<int>(inserted.size()));
     // A cleared line gives its memory back instead of keeping room for the longest text it held.
     if (m_text.capacity() > 2 * m_text.size() + 4096) {
         m_text.squeeze();
@@ -148,7 +151,7 @@ void CExpressionEdit::backspace()
         Replace(selectionStart(), selectionLength(), QString(), EditKind::Other);
     } else if (m_cursor > 0) {
         // Backspace takes one code point (a combined character loses its last mark).
-        const int from = StartAt(m_text, m_cursor - 1);
+        const int from = CodePointStartAt(m_text, m_cursor - 1);
         Replace(from, m_cursor - from, QString(), EditKind::Other);
     }
 }
@@ -337,14 +340,19 @@ int CExpressionEdit::NeighbourPosition(int position, bool forward, bool words) c
     if ((forward && position >= size) || (!forward && position <= 0)) {
         return position;
     }
-    const int window = words ? WordWindow : 16;
-    const int start = StartAt(m_text, std::max(0, position - window));
-    const int end = EndAt(m_text, std::min(size, position + window));
+    if (!words) {
+        return forward ? ExpressionText::NextCharacter(m_text, position)
+                       : ExpressionText::PreviousCharacter(m_text, position);
+    }
+    const int start = CharacterStartAt(m_text, std::max(0, position - WordWindow));
+    const int end = CharacterEndAt(m_text, std::min(size, position + WordWindow));
     QTextLayout layout(m_text.mid(start, end - start));
-    const QTextLayout::CursorMode mode = words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
     const int local = position - start;
-    const int next = forward ? layout.nextCursorPosition(local, mode) : layout.previousCursorPosition(local, mode);
-    return start + next;
+    const int next = forward ? layout.nextCursorPosition(local, QTextLayout::SkipWords)
+                             : layout.previousCursorPosition(local, QTextLayout::SkipWords);
+    // A word move stops only where a character ends, as the arrows do: after an operator that
+    // carries marks, past the marks.
+    return forward ? CharacterEndAt(m_text, start + next) : CharacterStartAt(m_text, start + next);
 }
 
 // --- the caret's blinking ---

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include "ExpressionEditText.h"
+
 class QPainter;
 class QStyle;
 class QStyleOptionFrame;
@@ -66,7 +68,11 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    // The first text position drawn at the left edge, and the text positions on screen.
+    // A text whose first strong character is right-to-left (Hebrew, Arabic) is laid out, aligned
+    // and moved through as the line edit does: from the right, Right moving back in the text.
+    bool isRightToLeft() const { return m_direction.IsRightToLeft(); }
+    // The first text position drawn at the start edge (the right edge in right-to-left text), and
+    // the text positions on screen.
     int firstVisiblePosition() const { return m_scroll; }
     int visibleLength() const;
     // The text position nearest to a point of the widget.
@@ -122,10 +128,15 @@ private:
         int length = 0;
         int preeditAt = -1;  // stretch position of the preedit text, or -1
         int preeditLength = 0;
+        bool rightToLeft = false;
         std::unique_ptr<QTextLayout> layout;
         int ToLayout(int position) const;
         int FromLayout(int layoutPosition) const;
         qreal Width() const;
+        // How far a layout x lies from the stretch's start edge (its right edge in right-to-left
+        // text), and back.
+        qreal Offset(qreal x) const { return rightToLeft ? Width() - x : x; }
+        qreal XAtOffset(qreal offset) const { return rightToLeft ? Width() - offset : offset; }
     };
 
     // The one place a user's edit changes the text: replaces [start, start + length) with `inserted`.
@@ -146,12 +157,16 @@ private:
     void StopBlinking();
     void InitStyleOption(QStyleOptionFrame* option) const;
     QRect LineRect() const;
+    // Where the view's layout x = 0 lies in the widget, for the line's rectangle: the stretch
+    // starts at the left edge, or, in right-to-left text, its start (its right end) at the right.
+    qreal ViewLeft(const QRect& lineRect) const;
     QPointF TextOrigin() const;
     void DrawPanel(QPainter* painter, const QStyleOptionFrame& panel) const;
     qreal VisibleWidth() const;
     bool HandleStandardKey(QKeyEvent* event);
 
     QString m_text;
+    ExpressionText::CParagraphDirection m_direction;
     int m_cursor = 0;
     int m_anchor = 0;
     int m_scroll = 0;

@@ -1,6 +1,7 @@
 // The expression line as assistive technology sees it: an editable text with its caret, its
 // selection and its characters, as the toolkit offers it for its own line edit.
 #include "ExpressionEdit.h"
+#include "ExpressionEditText.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
@@ -135,7 +136,28 @@ public:
 private:
     CExpressionEdit* Edit() const { return static_cast<CExpressionEdit*>(widget()); }
 
-    // The unit (character, word, sentence; a line is the whole text) at, before or after `offset`,
+    // The character at, before or after `offset`, whole however many marks it carries.
+    static QString AroundCharacter(const QString& all, int offset, int direction, int* start, int* end)
+    {
+        const int size = static_cast<int>(all.size());
+        int position = ExpressionText::CharacterStartAt(all, offset);
+        if (direction > 0) {
+            position = ExpressionText::NextCharacter(all, offset);
+            if (position >= size) {
+                return {};
+            }
+        } else if (direction < 0) {
+            if (position == 0) {
+                return {};
+            }
+            position = ExpressionText::PreviousCharacter(all, position);
+        }
+        *start = position;
+        *end = ExpressionText::NextCharacter(all, position);
+        return all.mid(*start, *end - *start);
+    }
+
+    // The unit (word, sentence; a line is the whole text) at, before or after `offset`,
     // found on a window of the text around it, so that a long line costs no more than a short one.
     QString Around(int offset, QAccessible::TextBoundaryType type, int direction, int* start, int* end) const
     {
@@ -154,10 +176,11 @@ private:
             *end = size;
             return all;
         }
+        if (type == QAccessible::CharBoundary) {
+            return AroundCharacter(all, offset, direction, start, end);
+        }
         const QTextBoundaryFinder::BoundaryType finderType =
-            type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-            : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                : QTextBoundaryFinder::Sentence;
+            type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence;
         const int from = std::max(0, offset - BoundaryWindow);
         const int to = std::min(size, offset + BoundaryWindow);
         const QString window = all.mid(from, to - from);

@@ -87,6 +87,9 @@ bool CExpressionEdit::event(QEvent* event)
 bool CExpressionEdit::HandleStandardKey(QKeyEvent* event)
 {
     const auto is = [event](QKeySequence::StandardKey key) { return event->matches(key); };
+    // The arrows move in the order of the text, as the line edit's do: Right goes forward in
+    // left-to-right text and back in right-to-left text, whatever the run it passes.
+    const bool leftToRight = !isRightToLeft();
     if (is(QKeySequence::Undo)) {
         undo();
     } else if (is(QKeySequence::Redo)) {
@@ -112,21 +115,21 @@ bool CExpressionEdit::HandleStandardKey(QKeyEvent* event)
                is(QKeySequence::SelectEndOfDocument)) {
         end(true);
     } else if (is(QKeySequence::MoveToNextChar)) {
-        cursorForward(false);
+        leftToRight ? cursorForward(false) : cursorBackward(false);
     } else if (is(QKeySequence::MoveToPreviousChar)) {
-        cursorBackward(false);
+        leftToRight ? cursorBackward(false) : cursorForward(false);
     } else if (is(QKeySequence::SelectNextChar)) {
-        cursorForward(true);
+        leftToRight ? cursorForward(true) : cursorBackward(true);
     } else if (is(QKeySequence::SelectPreviousChar)) {
-        cursorBackward(true);
+        leftToRight ? cursorBackward(true) : cursorForward(true);
     } else if (is(QKeySequence::MoveToNextWord)) {
-        cursorWordForward(false);
+        leftToRight ? cursorWordForward(false) : cursorWordBackward(false);
     } else if (is(QKeySequence::MoveToPreviousWord)) {
-        cursorWordBackward(false);
+        leftToRight ? cursorWordBackward(false) : cursorWordForward(false);
     } else if (is(QKeySequence::SelectNextWord)) {
-        cursorWordForward(true);
+        leftToRight ? cursorWordForward(true) : cursorWordBackward(true);
     } else if (is(QKeySequence::SelectPreviousWord)) {
-        cursorWordBackward(true);
+        leftToRight ? cursorWordBackward(true) : cursorWordForward(true);
     } else if (is(QKeySequence::Delete)) {
         del();
     } else if (is(QKeySequence::DeleteEndOfWord)) {
@@ -306,9 +309,11 @@ void CExpressionEdit::mouseMoveEvent(QMouseEvent* event)
     const QRect lineRect = LineRect();
     const int x = event->position().toPoint().x();
     // Outside the text the selection walks on, one character per move, and the view follows.
-    if (x < lineRect.left()) {
+    const bool beforeStart = isRightToLeft() ? x > lineRect.right() : x < lineRect.left();
+    const bool afterEnd = isRightToLeft() ? x < lineRect.left() : x > lineRect.right();
+    if (beforeStart) {
         MoveCursor(NeighbourPosition(std::min(m_cursor, m_scroll), false, false), true);
-    } else if (x > lineRect.right()) {
+    } else if (afterEnd) {
         MoveCursor(NeighbourPosition(std::max(m_cursor, m_scroll + visibleLength()), true, false), true);
     } else {
         MoveCursor(positionAt(event->position().toPoint()), true);

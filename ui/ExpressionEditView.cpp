@@ -7,12 +7,13 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ExpressionEditText.h"
 
-using ExpressionText::EndAt;
-using ExpressionText::StartAt;
+using ExpressionText::CharacterEndAt;
+using ExpressionText::CharacterStartAt;
 
 namespace {
 
@@ -67,6 +68,16 @@ QRect CExpressionEdit::LineRect() const
     return {contents.x() + HorizontalMargin, top, std::max(0, contents.width() - 2 * HorizontalMargin), height};
 }
 
+qreal CExpressionEdit::ViewLeft(const QRect& lineRect) const
+{
+    if (!isRightToLeft()) {
+        return lineRect.x();
+    }
+    // Where the line edit puts a right-to-left text that fits: its start two pixels short of the
+    // right edge, on a whole pixel.
+    return lineRect.x() + lineRect.width() - 2 - qRound(View().Width());
+}
+
 // Where the laid-out view is drawn: centred as the line edit centres its text, on the height of
 // the fonts the visible text uses, with the baseline kept where the widget's own font puts it.
 QPointF CExpressionEdit::TextOrigin() const
@@ -78,8 +89,9 @@ QPointF CExpressionEdit::TextOrigin() const
     const QTextLine line = View().layout->lineAt(0);
     const int textHeight = std::max(fm.height(), qRound(line.ascent() + line.descent()));
     const int top = contents.y() + (contents.height() - textHeight + 1) / 2;
-    return {static_cast<qreal>(contents.x() + HorizontalMargin),
-            static_cast<qreal>(top - (qRound(line.ascent()) - fm.ascent()))};
+    const QRect lineRect(contents.x() + HorizontalMargin, top, std::max(0, contents.width() - 2 * HorizontalMargin),
+                         textHeight);
+    return {ViewLeft(lineRect), static_cast<qreal>(top - (qRound(line.ascent()) - fm.ascent()))};
 }
 
 qreal CExpressionEdit::VisibleWidth() const
@@ -101,8 +113,10 @@ std::unique_ptr<CExpressionEdit::Stretch> CExpressionEdit::LayOut(int start, int
         }
     }
     stretch->layout = std::make_unique<QTextLayout>(shown, font());
+    // Every stretch is laid out in the direction of the whole text, not of its own part.
+    stretch->rightToLeft = isRightToLeft();
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(stretch->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     stretch->layout->setTextOption(option);
@@ -133,8 +147,10 @@ qreal CExpressionEdit::WidthBetween(int start, int end) const
 
 int CExpressionEdit::StartBefore(int end, qreal width) const
 {
+    // A stretch never parts a character from its marks: it ends, as it starts, between characters.
+    end = CharacterEndAt(m_text, end);
     for (int reach = FirstStretch;; reach *= 4) {
-        const int start = StartAt(m_text, std::max(0, end - reach));
+        const int start = CharacterStartAt(m_text, std::max(0, end - reach));
         const auto stretch = LayOut(start, end - start);
         const qreal total = stretch->Width();
         if (total <= width) {
@@ -143,12 +159,15 @@ int CExpressionEdit::StartBefore(int end, qreal width) const
             }
             continue;
         }
+        // What lies within `cut` of the start edge scrolls off.
+        const qreal cut = total - width;
         const QTextLine line = stretch->layout->lineAt(0);
-        int position = line.xToCursor(total - width, QTextLine::CursorBetweenCharacters);
-        while (position < stretch->ToLayout(end - start) && line.cursorToX(position) < total - width) {
+        int position = line.xToCursor(stretch->XAtOffset(cut), QTextLine::CursorBetweenCharacters);
+        while (position < stretch->ToLayout(end - start) && stretch->Offset(line.cursorToX(position)) < cut) {
             position = stretch->layout->nextCursorPosition(position);
         }
-        return start + stretch->FromLayout(position);
+        // The layout may answer a place among the many marks of one character.
+        return CharacterEndAt(m_text, start + stretch->FromLayout(position));
     }
 }
 
@@ -174,14 +193,14 @@ void CExpressionEdit::EnsureVisible()
     const auto widthToCursor = [this] {
         const Stretch& view = View();
         if (m_cursor > view.start + view.length) {
-            return WidthBetween(m_scroll, m_cursor);
+            return WidthBetween(m_scroll, CharacterEndAt(m_text, m_cursor));
         }
         const int local = m_cursor - view.start;
         const int end = view.preeditAt == local ? local + view.preeditLength : view.ToLayout(local);
-        return view.layout->lineAt(0).cursorToX(end);
+        return view.Offset(view.layout->lineAt(0).cursorToX(end));
     };
     if (m_cursor < m_scroll) {
-        scrollTo(m_cursor);
+        scrollTo(CharacterStartAt(m_text, m_cursor));
     } else if (widthToCursor() > width) {
         scrollTo(StartBefore(m_cursor, width));
     }
@@ -202,7 +221,7 @@ const CExpressionEdit::Stretch& CExpressionEdit::View() const
     const qreal width = LineRect().width();
     int length = std::min(size - m_scroll, FirstStretch);
     for (;;) {
-        m_view = LayOut(m_scroll, EndAt(m_text, m_scroll + length) - m_scroll);
+        m_view = LayOut(m_scroll, CharacterEndAt(m_text, m_scroll + length) - m_scroll);
         if (m_scroll + m_view->length >= size || m_view->Width() > width || length >= LongestStretch) {
             return *m_view;
         }
@@ -214,18 +233,36 @@ int CExpressionEdit::visibleLength() const
 {
     const Stretch& view = View();
     const QTextLine line = view.layout->lineAt(0);
-    const int last = line.xToCursor(LineRect().width(), QTextLine::CursorOnCharacter);
+    // The character at the far edge: the right one, or the left one in right-to-left text.
+    const QRect lineRect = LineRect();
+    const qreal farEdge = (view.rightToLeft ? lineRect.x() : lineRect.x() + lineRect.width()) - ViewLeft(lineRect);
+    const int last = line.xToCursor(farEdge, QTextLine::CursorOnCharacter);
     return std::min(view.FromLayout(last) + 1, view.length);
 }
 
 int CExpressionEdit::positionAt(const QPoint& point) const
 {
     const Stretch& view = View();
-    const qreal x = point.x() - LineRect().x();
-    if (x < 0) {
+    const qreal x = point.x() - ViewLeft(LineRect());
+    // Before the start edge lies what has scrolled off.
+    if (view.Offset(x) < 0) {
         return m_scroll;
     }
-    return view.start + view.FromLayout(view.layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters));
+    // The toolkit's answer, unless an edge of the character under the point, or just before it,
+    // lies nearer: on a character with several marks that answer can be the text's end.
+    const QTextLine line = view.layout->lineAt(0);
+    int local = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    qreal distance = std::abs(line.cursorToX(local) - x);
+    for (const qreal probe : {x, x - 1}) {
+        const int under = line.xToCursor(probe, QTextLine::CursorOnCharacter);
+        for (const int edge : {under, view.layout->nextCursorPosition(under)}) {
+            if (const qreal edgeDistance = std::abs(line.cursorToX(edge) - x); edgeDistance < distance) {
+                local = edge;
+                distance = edgeDistance;
+            }
+        }
+    }
+    return CharacterStartAt(m_text, view.start + view.FromLayout(local));
 }
 
 QRect CExpressionEdit::characterRect(int position) const
@@ -236,10 +273,12 @@ QRect CExpressionEdit::characterRect(int position) const
     }
     const QTextLine line = view.layout->lineAt(0);
     const int local = view.ToLayout(position - view.start);
-    const qreal left = line.cursorToX(local);
-    const qreal right = line.cursorToX(view.layout->nextCursorPosition(local));
+    // In a right-to-left run the character's end lies left of its start.
+    const qreal start = line.cursorToX(local);
+    const qreal end = line.cursorToX(view.layout->nextCursorPosition(local));
     const QRect lineRect = LineRect();
-    return QRect(lineRect.x() + qRound(left), lineRect.y(), std::max(1, qRound(right - left)), lineRect.height())
+    return QRect(qRound(ViewLeft(lineRect) + std::min(start, end)), lineRect.y(),
+                 std::max(1, qRound(std::abs(end - start))), lineRect.height())
         .intersected(lineRect);
 }
 
@@ -252,9 +291,9 @@ QRect CExpressionEdit::cursorRect() const
     if (view.preeditAt >= 0 && m_preeditCursor >= 0) {
         local = view.preeditAt + m_preeditCursor;
     }
-    const int x = qRound(view.layout->lineAt(0).cursorToX(local));
+    const int x = qRound(ViewLeft(lineRect) + view.layout->lineAt(0).cursorToX(local));
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    return {lineRect.x() + x - 5 + caretWidth, lineRect.y(), 10 + caretWidth, lineRect.height() + 1};
+    return {x - 5 + caretWidth, lineRect.y(), 10 + caretWidth, lineRect.height() + 1};
 }
 
 void CExpressionEdit::paintEvent(QPaintEvent*)

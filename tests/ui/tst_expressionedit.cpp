@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 #include "ExpressionEdit.h"
@@ -31,12 +32,23 @@ template <class Edit>
 void Press(Edit* edit, const KeySteps& steps)
 {
     for (const KeyStep& step : steps) {
-        if (step.key == 0) {
+        if (step.key == 0 && step.text.front().unicode() > 0xFF) {
+            // A key of a keyboard that QTest has no name for, as a Hebrew layout types it.
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, step.text, Qt::NoModifier);
+        } else if (step.key == 0) {
             QTest::keyClicks(edit, step.text);
         } else {
             QTest::keyClick(edit, static_cast<Qt::Key>(step.key), step.modifiers);
         }
     }
+}
+
+// Whether `position` lies between two characters (grapheme clusters), found on the whole text.
+bool IsCharacterBoundary(const QString& text, int position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
 }
 
 }  // namespace
@@ -47,12 +59,15 @@ class TestExpressionEdit : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void drawsLikeALineEdit_data();
     void drawsLikeALineEdit();
     void longLineShowsWhatALineEditShowsOfItsTail();
+    void longLineKeepsCharactersWhole_data();
+    void longLineKeepsCharactersWhole();
     void keysLikeALineEdit_data();
     void keysLikeALineEdit();
     void oneStepUndo();
@@ -66,6 +81,12 @@ private:
     QLineEdit* m_reference = nullptr;
     CExpressionEdit* m_edit = nullptr;
 };
+
+void TestExpressionEdit::initTestCase()
+{
+    // A caret that does not blink is drawn in every picture taken of a line with the focus.
+    QApplication::setCursorFlashTime(0);
+}
 
 void TestExpressionEdit::init()
 {
@@ -101,6 +122,13 @@ void TestExpressionEdit::drawsLikeALineEdit_data()
     QTest::newRow("selection") << QStringLiteral("2*x+sqrt(9)/3") << 2 << 5;
     QTest::newRow("Chinese and symbols") << QStringLiteral("变量x=π·2") << 1 << 2;
     QTest::newRow("line separator shown as space") << (QStringLiteral("1+") + QChar::LineSeparator + "2") << 0 << 0;
+    // A text whose first strong character is right-to-left is a right-to-left line, aligned right.
+    QTest::newRow("Hebrew, aligned right") << QStringLiteral("שלום+2") << 0 << 0;
+    QTest::newRow("Arabic with a selection") << QStringLiteral("مرحبا*3+x") << 2 << 4;
+    QTest::newRow("numbers before Hebrew") << QStringLiteral("2*שלום+1") << 0 << 0;
+    QTest::newRow("Hebrew after a Latin name") << QStringLiteral("x+שלום") << 0 << 0;
+    QTest::newRow("Hebrew only inside an isolate") << QStringLiteral("\u2067שלום\u2069+x") << 0 << 0;
+    QTest::newRow("a long run of accents") << (QStringLiteral("a") + QString(40, QChar(0x0301)) + "+1") << 0 << 0;
 }
 
 void TestExpressionEdit::drawsLikeALineEdit()
@@ -154,6 +182,50 @@ void TestExpressionEdit::longLineShowsWhatALineEditShowsOfItsTail()
     QCOMPARE(m_edit->grab().toImage(), shownTail());
 }
 
+// Lines of many characters that carry marks, and right-to-left ones: the laid-out stretch begins
+// and ends between characters, and the line shows the end of the text as a line edit shows it.
+void TestExpressionEdit::longLineKeepsCharactersWhole_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("Latin with 20 accents") << (QStringLiteral("a") + QString(20, QChar(0x0301)) + "+");
+    QTest::newRow("one character of 300 accents") << (QStringLiteral("a") + QString(300, QChar(0x0301)) + "+1+");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום+");
+    QTest::newRow("pointed Hebrew") << QStringLiteral("שָׁלוֹם*");
+}
+
+void TestExpressionEdit::longLineKeepsCharactersWhole()
+{
+    QFETCH(QString, unit);
+    QString text;
+    while (text.size() < 5000) {
+        text += unit;
+    }
+    text += QStringLiteral("7");
+    m_edit->setText(text);
+    const int first = m_edit->firstVisiblePosition();
+    QVERIFY(first > 0);
+    QVERIFY2(IsCharacterBoundary(text, first), qPrintable(QString::number(first)));
+    QVERIFY(IsCharacterBoundary(text, first + m_edit->laidOutLength()));
+    m_reference->setText(text.mid(first));
+    m_reference->setCursorPosition(0);
+    QCOMPARE(m_edit->grab().toImage(), m_reference->grab().toImage());
+
+    m_edit->setFocus();
+    QTest::keyClick(m_edit, Qt::Key_Home);
+    QCOMPARE(m_edit->firstVisiblePosition(), 0);
+    QVERIFY2(IsCharacterBoundary(text, m_edit->laidOutLength()), qPrintable(QString::number(m_edit->laidOutLength())));
+    // A click anywhere puts the caret between characters, next to where it landed.
+    const int near = m_edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    for (int x = 8; x < m_edit->width() - 8; ++x) {
+        const int position = m_edit->positionAt(QPoint(x, m_edit->height() / 2));
+        QVERIFY2(IsCharacterBoundary(text, position), qPrintable(QString("%1 at x = %2").arg(position).arg(x)));
+        m_edit->setCursorPosition(position);
+        QVERIFY2(std::abs(m_edit->cursorRect().center().x() - x) <= near,
+                 qPrintable(
+                     QString("x = %1, caret at %2 (%3)").arg(x).arg(m_edit->cursorRect().center().x()).arg(position)));
+    }
+}
+
 void TestExpressionEdit::keysLikeALineEdit_data()
 {
     QTest::addColumn<QString>("start");
@@ -184,6 +256,39 @@ void TestExpressionEdit::keysLikeALineEdit_data()
         << KeySteps{{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Backspace}, {Qt::Key_Left}, {Qt::Key_Delete}};
     QTest::newRow("keys the line leaves alone") << QStringLiteral("1")
                                                 << KeySteps{{Qt::Key_F5}, {Qt::Key_Up}, {Qt::Key_Q, Qt::ControlModifier}};
+    // Right-to-left text: Home puts the caret at the right end, Right goes back in the text.
+    const KeySteps homeRightThrice{{Qt::Key_Home}, {Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right}, Type('9')};
+    const KeySteps homeLeftThrice{{Qt::Key_Home}, {Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Left}, Type('9')};
+    QTest::newRow("Hebrew, Right") << QStringLiteral("שלום+2") << homeRightThrice;
+    QTest::newRow("Hebrew, Left") << QStringLiteral("שלום+2") << homeLeftThrice;
+    QTest::newRow("Arabic, Left with shift")
+        << QStringLiteral("مرحبا*3")
+        << KeySteps{{Qt::Key_Home}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, Type('9')};
+    QTest::newRow("Hebrew, words") << QStringLiteral("שלום+עולם*2")
+                                   << KeySteps{{Qt::Key_Right, Qt::ControlModifier},
+                                               {Qt::Key_Left, Qt::ControlModifier},
+                                               {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+                                               Type('9')};
+    QTest::newRow("numbers before Hebrew, Left") << QStringLiteral("2*שלום+1") << homeLeftThrice;
+    QTest::newRow("Hebrew after a Latin name, Right") << QStringLiteral("x+שלום") << homeRightThrice;
+    // The direction follows the text as it is edited.
+    QTest::newRow("Hebrew typed after digits")
+        << QStringLiteral("1+2")
+        << KeySteps{Type(QChar(0x05E9)), Type('+'), {Qt::Key_Home}, {Qt::Key_Right}, Type('9')};
+    QTest::newRow("deciding letter deleted")
+        << QStringLiteral("ש+1") << KeySteps{{Qt::Key_Home}, {Qt::Key_Delete}, {Qt::Key_Right}, Type('9')};
+    // A character is one caret step however many marks it carries.
+    const QString accents = QStringLiteral("a") + QString(40, QChar(0x0301));
+    QTest::newRow("40 accents, Right") << (accents + "+b") << KeySteps{{Qt::Key_Home}, {Qt::Key_Right}, Type('9')};
+    QTest::newRow("40 accents, Left") << ("1+" + accents) << KeySteps{{Qt::Key_Left}, Type('9')};
+    QTest::newRow("40 accents, delete and backspace")
+        << ("1" + accents + "2" + accents)
+        << KeySteps{{Qt::Key_Backspace}, {Qt::Key_Home}, {Qt::Key_Right}, {Qt::Key_Delete}};
+    QTest::newRow("joined emoji and flags")
+        << QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+                             "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")
+        << KeySteps{{Qt::Key_Home}, {Qt::Key_Right}, {Qt::Key_Right}, Type('9'),
+                    {Qt::Key_End},  {Qt::Key_Left},  Type('8')};
 }
 
 // The same keys into both lines: the same text, caret, selection and the same change signals.
@@ -199,8 +304,10 @@ void TestExpressionEdit::keysLikeALineEdit()
     QSignalSpy edits(m_edit, &CExpressionEdit::textEdited);
     m_reference->setFocus();
     Press(m_reference, steps);
+    const QImage referenceShown = m_reference->grab().toImage();
     m_edit->setFocus();
     Press(m_edit, steps);
+    QCOMPARE(m_edit->grab().toImage(), referenceShown);
     QCOMPARE(m_edit->text(), m_reference->text());
     QCOMPARE(m_edit->cursorPosition(), m_reference->cursorPosition());
     QCOMPARE(m_edit->selectedText(), m_reference->selectedText());
