@@ -34,7 +34,8 @@ LayoutSizes SkinnedSizes(int skinIndex)
     }
 }
 
-// Without a skin the window manager adds its own borders, so the client area is sized instead:
+// Without a skin the window manager adds its own borders (or the dialog its own title bar), so the
+// client area is sized instead:
 // the whole 361 x 177-unit dialog, the part left of x = 210 units, and of that the part above
 // y = 90 units, at 1.5 pixels per unit.
 constexpr LayoutSizes PlainClientSizes{{542, 266}, {315, 266}, {315, 135}};
@@ -68,7 +69,7 @@ void CCalcDlg::ResizeForLayout(int width, int height)
 void CCalcDlg::ApplyLayout(Layout layout)
 {
     const QSize size = SkinKitFrameMargins(this) ? Pick(SkinnedSizes(SkinIndex), layout)
-                                                 : SkinKitOuterSize(this, Pick(PlainClientSizes, layout));
+                                                 : Pick(PlainClientSizes, layout).grownBy(FrameMargins());
     ResizeForLayout(size.width(), size.height());
 }
 

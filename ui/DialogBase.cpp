@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include "SkinKit.h"
+#include "WindowTitleBar.h"
 
 bool CanPlaceWindows()
 {
@@ -39,9 +41,57 @@ void CDialogBase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void CDialogBase::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible && !m_titleBar) {
+        DrawOwnTitleBarWhereQtWould();
+    }
+}
+
+// Qt's wayland platform draws a title bar of its own where the compositor leaves frames to its
+// clients (weston, GNOME Shell), with a maximise button whatever the window's flags say; it has
+// made it by the time the window is shown, and only then do the frame's margins tell. The window
+// then has not drawn its first frame yet: it loses Qt's bar in place and gets the style's.
+void CDialogBase::DrawOwnTitleBarWhereQtWould()
+{
+    QWindow* handle = windowHandle();
+    if (CanPlaceWindows() || !handle || (windowFlags() & Qt::FramelessWindowHint) || handle->frameMargins().isNull()) {
+        return;
+    }
+    const Qt::WindowFlags flags = windowFlags() | Qt::FramelessWindowHint;
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    m_titleBar = new CWindowTitleBar(this);
+    m_titleBar->show();
+    const QSize outer = m_client->size().grownBy(FrameMargins());
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(outer);
+    } else {
+        resize(outer);
+    }
+    PlaceClient();
+}
+
+QMargins CDialogBase::FrameMargins() const
+{
+    if (const auto skinFrame = SkinKitFrameMargins(this)) {
+        return *skinFrame;
+    }
+    return m_titleBar ? QMargins(0, m_titleBar->height(), 0, 0) : QMargins();
+}
+
+void CDialogBase::PlaceClient()
+{
+    if (m_titleBar) {
+        m_titleBar->setGeometry(0, 0, width(), m_titleBar->height());
+    }
+    m_client->setGeometry(rect().marginsRemoved(FrameMargins()));
+}
+
 void CDialogBase::resizeEvent(QResizeEvent* event)
 {
-    SkinKitPlaceClient(this, m_client);
+    PlaceClient();
     QDialog::resizeEvent(event);
 }
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QSize>
+
+class CWindowTitleBar;
 
 // False where the platform places top-level windows and ignores a client's moves (Wayland).
 bool CanPlaceWindows();
@@ -15,6 +18,10 @@ public:
     CDialogBase(QWidget* parent, QSize clientSize);
 
     QWidget* ClientArea() const { return m_client; }
+    // The bar the dialog draws itself where Qt's wayland platform would draw one; null elsewhere.
+    CWindowTitleBar* TitleBar() const { return m_titleBar; }
+
+    void setVisible(bool visible) override;
 
 protected:
     virtual bool OnInitDialog() = 0;
@@ -28,10 +35,16 @@ protected:
     // anyway (openbox offers full screen to every normal window) is answered with the normal state.
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // What lies around the client area: the skin's frame or the dialog's own title bar.
+    QMargins FrameMargins() const;
 
     QWidget* m_client = nullptr;
 
 private:
+    void PlaceClient();
+    void DrawOwnTitleBarWhereQtWould();
+
+    CWindowTitleBar* m_titleBar = nullptr;
     bool m_initialised = false;
     bool m_painted = false;
 };

@@ -4,9 +4,12 @@
 // what made Qt 6.4 crash at the window's first paint.
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
 
 #include <signal.h>
@@ -21,9 +24,11 @@
 #include <string>
 #include <thread>
 
+#include "AboutDlg.h"
 #include "ControlIds.h"
 #include "DialogTestHelper.h"
 #include "ExpressionEdit.h"
+#include "WindowTitleBar.h"
 
 namespace {
 
@@ -144,9 +149,20 @@ private slots:
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QTRY_VERIFY(painted.count > 0);
+        // Qt draws no title bar of its own: a skin's frame has one, the desktop frame the
+        // dialog's, above the client area.
+        QCOMPARE(dialog->windowHandle()->frameMargins(), QMargins());
+        QCOMPARE(dialog->TitleBar() != nullptr, skin.isEmpty());
+        const QMargins bar = dialog->TitleBar() ? QMargins(0, dialog->TitleBar()->height(), 0, 0) : QMargins();
+        full = full.grownBy(bar);
+        narrow = narrow.grownBy(bar);
+        compact = compact.grownBy(bar);
         QCOMPARE(dialog->size(), full);
         QCOMPARE(dialog->windowHandle()->size(), full);
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        if (dialog->TitleBar()) {
+            QCOMPARE(dialog->ClientArea()->geometry(), dialog->rect().marginsRemoved(bar));
+        }
 
         // A seat that no keyboard reaches cannot type; text put in is answered and drawn.
         const int before = painted.count;
@@ -170,6 +186,93 @@ private slots:
         dialog->windowHandle()->showFullScreen();
         QTRY_COMPARE(dialog->windowState() & Qt::WindowFullScreen, Qt::WindowStates());
         QTRY_COMPARE(dialog->windowHandle()->size(), full);
+    }
+
+    // Where Qt would draw the title bar itself, the dialog's own shows the buttons its flags ask
+    // for and no maximise button: minimise and close on the main window, close on the About box.
+    void titleBarOffersNoMaximise_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<QList<int>>("controls");
+        const int icon = QStyle::SC_TitleBarSysMenu;
+        const int caption = QStyle::SC_TitleBarLabel;
+        QTest::newRow("main window") << false
+                                     << QList<int>{icon, caption, QStyle::SC_TitleBarMinButton,
+                                                   QStyle::SC_TitleBarCloseButton};
+        QTest::newRow("About box") << true << QList<int>{icon, caption, QStyle::SC_TitleBarCloseButton};
+    }
+    void titleBarOffersNoMaximise()
+    {
+        QFETCH(bool, about);
+        QFETCH(QList<int>, controls);
+        auto dialog = std::make_unique<CCalcDlg>();
+        std::unique_ptr<CAboutDlg> box;
+        CDialogBase* window = dialog.get();
+        if (about) {
+            box = std::make_unique<CAboutDlg>(dialog.get());
+            window = box.get();
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        CWindowTitleBar* bar = window->TitleBar();
+        QVERIFY(bar != nullptr);
+        QTRY_VERIFY(!bar->grab().isNull());
+
+        // The parts of the bar from left to right, along its middle.
+        QList<int> found;
+        for (int x = 0; x < bar->width(); ++x) {
+            const int control = bar->ControlAt(QPoint(x, bar->height() / 2));
+            if (control != QStyle::SC_None && (found.isEmpty() || found.back() != control))
+                found.push_back(control);
+        }
+        QCOMPARE(found, controls);
+        // What is drawn is that bar, with the window's caption.
+        QStyleOptionTitleBar option;
+        bar->InitStyleOption(&option);
+        QCOMPARE(option.text, window->windowTitle());
+        QImage expected(bar->size() * bar->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(bar->devicePixelRatio());
+        expected.fill(bar->palette().window().color());
+        {
+            QPainter painter(&expected);
+            painter.setFont(bar->font());
+            bar->style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, bar);
+        }
+        QCOMPARE(bar->grab().toImage().convertToFormat(expected.format()), expected);
+    }
+
+    // The bar's buttons and clicks do what a title bar's do; a double click on it, which closes
+    // the dialog on its background, leaves it open.
+    void titleBarClicks()
+    {
+        auto dialog = std::make_unique<CCalcDlg>();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        CWindowTitleBar* bar = dialog->TitleBar();
+        QVERIFY(bar != nullptr);
+        QStyleOptionTitleBar option;
+        bar->InitStyleOption(&option);
+        const auto centre = [&](QStyle::SubControl control) {
+            return bar->style()->subControlRect(QStyle::CC_TitleBar, &option, control, bar).center();
+        };
+
+        QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, centre(QStyle::SC_TitleBarLabel));
+        QVERIFY(dialog->isVisible());
+
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, centre(QStyle::SC_TitleBarLabel),
+                                     bar->mapToGlobal(centre(QStyle::SC_TitleBarLabel)));
+        QApplication::sendEvent(bar, &rightClick);
+        QTRY_VERIFY(dialog->SystemMenu()->isVisible());
+        dialog->SystemMenu()->close();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centre(QStyle::SC_TitleBarSysMenu));
+        QTRY_VERIFY(dialog->SystemMenu()->isVisible());
+        dialog->SystemMenu()->close();
+
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centre(QStyle::SC_TitleBarMinButton));
+        QTRY_VERIFY(dialog->isMinimized());
+        dialog->showNormal();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centre(QStyle::SC_TitleBarCloseButton));
+        QTRY_VERIFY(!dialog->isVisible());
     }
 
     // The program itself, as the desktop starts it: still running after its first paint.
