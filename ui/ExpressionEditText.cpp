@@ -76,6 +76,25 @@ QTextBoundaryFinder FinderOn(const QString& text, Window window)
                                window.end - window.start);
 }
 
+// The nearest boundary after `position`, or before it, on windows that grow until the answer is
+// the whole text's: the finder takes a window's edges for boundaries, which they are only where
+// the text ends or starts too.
+int NearestBoundary(const QString& text, int position, bool forward)
+{
+    const int size = static_cast<int>(text.size());
+    for (int reach = FirstWindow;; reach *= 4) {
+        const Window window = WindowAround(text, position, reach);
+        QTextBoundaryFinder finder = FinderOn(text, window);
+        finder.setPosition(position - window.start);
+        const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        const bool atEdge = forward ? window.start + found >= window.end : found == 0;
+        const bool edgeOfText = forward ? window.end >= size : window.start == 0;
+        if (found >= 0 && (!atEdge || edgeOfText)) {
+            return window.start + static_cast<int>(found);
+        }
+    }
+}
+
 }  // namespace
 
 bool IsCharacterBoundary(const QString& text, int position)
@@ -108,16 +127,7 @@ int NextCharacter(const QString& text, int position)
     if (candidate >= size || IsPlainPair(text.at(candidate - 1), text.at(candidate))) {
         return candidate;
     }
-    // A boundary found at the window's end counts only where the text ends too.
-    for (int reach = FirstWindow;; reach *= 4) {
-        const Window window = WindowAround(text, position, reach);
-        QTextBoundaryFinder finder = FinderOn(text, window);
-        finder.setPosition(position - window.start);
-        const qsizetype next = finder.toNextBoundary();
-        if (next > 0 && (window.start + next < window.end || window.end >= size)) {
-            return window.start + static_cast<int>(next);
-        }
-    }
+    return NearestBoundary(text, position, true);
 }
 
 int PreviousCharacter(const QString& text, int position)
@@ -131,16 +141,7 @@ int PreviousCharacter(const QString& text, int position)
     if (candidate <= 0 || IsPlainPair(text.at(candidate - 1), text.at(candidate))) {
         return candidate;
     }
-    // A boundary found at the window's start counts only where the text starts too.
-    for (int reach = FirstWindow;; reach *= 4) {
-        const Window window = WindowAround(text, position, reach);
-        QTextBoundaryFinder finder = FinderOn(text, window);
-        finder.setPosition(position - window.start);
-        const qsizetype previous = finder.toPreviousBoundary();
-        if (previous > 0 || (previous == 0 && window.start == 0)) {
-            return window.start + static_cast<int>(previous);
-        }
-    }
+    return NearestBoundary(text, position, false);
 }
 
 int CharacterStartAt(const QString& text, int position)

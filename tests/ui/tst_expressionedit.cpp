@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "ExpressionEdit.h"
+#include "ExpressionEditText.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ private slots:
     void longLineShowsWhatALineEditShowsOfItsTail();
     void longLineKeepsCharactersWhole_data();
     void longLineKeepsCharactersWhole();
+    void characterBoundariesAsOnTheWholeText_data();
+    void characterBoundariesAsOnTheWholeText();
     void keysLikeALineEdit_data();
     void keysLikeALineEdit();
     void oneStepUndo();
@@ -223,6 +226,51 @@ void TestExpressionEdit::longLineKeepsCharactersWhole()
         QVERIFY2(std::abs(m_edit->cursorRect().center().x() - x) <= near,
                  qPrintable(
                      QString("x = %1, caret at %2 (%3)").arg(x).arg(m_edit->cursorRect().center().x()).arg(position)));
+    }
+}
+
+// The line finds character boundaries on a window of the text around a position; at every
+// position they must be those found on the whole text, also where the rules look far back (runs of
+// flags pair up from the first, joined emoji) or a character outgrows the first window.
+void TestExpressionEdit::characterBoundariesAsOnTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9");                // a regional indicator
+    const QString joined = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D");  // woman, joiner
+    QString flags;
+    QString chain;
+    for (int i = 0; i < 41; ++i) {
+        flags += flag;
+        chain += joined;
+    }
+    QTest::newRow("41 regional indicators") << ("1+" + flags + "+2");
+    QTest::newRow("a chain of 41 joined emoji") << ("x" + chain + QString::fromUtf8("\xF0\x9F\x91\xA7") + "1");
+    QTest::newRow("300 accents") << ("1+a" + QString(300, QChar(0x0301)) + "b" + QString(33, QChar(0x0308)));
+    QTest::newRow("accents on a letter outside the basic plane")
+        << (QString::fromUtf8("\xF0\x9D\x90\x80") + QString(40, QChar(0x0301)) + "+1");
+    QTest::newRow("CR LF and controls") << QStringLiteral("1\r\n2\r\r\n\n3\u00ad\u0301");
+    QTest::newRow("Hangul jamo") << QStringLiteral("\u1100\u1161\u11A8\u1100\u1161+\uAC00\u11A8");
+    QTest::newRow("Devanagari") << QStringLiteral("\u0915\u094D\u0937\u093F+\u0928\u092E\u0938\u094D\u0924\u0947");
+    QTest::newRow("lone surrogates and marks") << (QString(QChar(0xD800)) + QChar(0x0301) + "1" + QChar(0xDC00) + "2");
+}
+
+void TestExpressionEdit::characterBoundariesAsOnTheWholeText()
+{
+    QFETCH(QString, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QList<int> boundaries;
+    for (qsizetype b = 0; b >= 0; b = finder.toNextBoundary()) {
+        boundaries.push_back(static_cast<int>(b));
+    }
+    for (int position = 0; position <= text.size(); ++position) {
+        const auto next = std::upper_bound(boundaries.begin(), boundaries.end(), position);
+        const auto previous = std::lower_bound(boundaries.begin(), boundaries.end(), position);
+        const QByteArray at = QByteArray::number(position);
+        QVERIFY2(ExpressionText::IsCharacterBoundary(text, position) == boundaries.contains(position), at);
+        QVERIFY2(ExpressionText::NextCharacter(text, position) == (next == boundaries.end() ? text.size() : *next), at);
+        QVERIFY2(ExpressionText::PreviousCharacter(text, position) ==
+                     (previous == boundaries.begin() ? 0 : *std::prev(previous)),
+                 at);
     }
 }
 
