@@ -101,18 +101,22 @@ def xdotool(*arguments):
     return subprocess.run(["xdotool"] + list(arguments), check=True, capture_output=True, text=True).stdout
 
 
-def wait_for_dialog():
-    """The office's range dialog once it is shown and has the keyboard."""
+def wait_for_focus(title, what):
+    """The visible window whose title holds `title`, once it has the keyboard."""
     deadline = time.monotonic() + DIALOG_SECONDS
     while True:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", DIALOG_TITLE],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                                capture_output=True, text=True).stdout.split()
         focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
         if focus in found:
             return focus
         if time.monotonic() > deadline:
-            raise SystemExit("the range dialog was not shown with the keyboard (windows %s, focus %s)" % (found, focus))
+            raise SystemExit("%s was not shown with the keyboard (windows %s, focus %s)" % (what, found, focus))
         time.sleep(0.05)
+
+
+def wait_for_dialog():
+    return wait_for_focus(DIALOG_TITLE, "the range dialog")
 
 
 def cell_center(controller, where, offset):
@@ -158,16 +162,23 @@ def one_grid_offset(controller):
     clicks = Clicks()
     controller.addMouseClickHandler(clicks)
     try:
-        table = table_of(controller.getFrame().getContainerWindow())
-        origin = table.getLocationOnScreen()
-        x, y = cell_center(controller, "B2", (0, 0))
-        xdotool("mousemove", str(x), str(y), "click", "1")
-        if not seen.wait(DIALOG_SECONDS):
-            raise SystemExit("the office saw no click")
+        # A click before the window manager has placed the window would land elsewhere: on a
+        # cell well inside the grid, and again while none reaches it.
+        wait_for_focus("LibreOffice Calc", "the office's window")
+        deadline = time.monotonic() + DIALOG_SECONDS
+        while not seen.is_set():
+            if time.monotonic() > deadline:
+                raise SystemExit("the office saw no click")
+            table = table_of(controller.getFrame().getContainerWindow())
+            origin = table.getLocationOnScreen()
+            x, y = cell_center(controller, "D6", (0, 0))
+            del pressed[:]
+            xdotool("mousemove", str(x), str(y), "click", "1")
+            seen.wait(10)
     finally:
         controller.removeMouseClickHandler(clicks)
     # The press is reported in the grid's own coordinates.
-    return (x - pressed[0][0] - origin.X, y - pressed[0][1] - origin.Y)
+    return (x - pressed[-1][0] - origin.X, y - pressed[-1][1] - origin.Y)
 
 
 def point(controller, how):
