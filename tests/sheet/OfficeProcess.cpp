@@ -92,8 +92,9 @@ bool COfficeProcess::Start(bool visible, const std::vector<std::string>& environ
                                           "--nologo",
                                           "--nolockcheck",
                                           "-env:UserInstallation=" + m_profileUrl};
-    if (!visible)
-        arguments.insert(arguments.begin() + 1, "--headless");
+    // A visible office opens its spreadsheet itself: otherwise its start centre may come up after
+    // the document the probe opens, and take its window's place.
+    arguments.insert(arguments.begin() + 1, visible ? "--calc" : "--headless");
     if (!m_process.Start(arguments, false, nullptr, m_profileDir, environment))
         return false;
     try {

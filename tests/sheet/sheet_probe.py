@@ -111,7 +111,11 @@ def wait_for_focus(title, what):
         if focus in found:
             return focus
         if time.monotonic() > deadline:
-            raise SystemExit("%s was not shown with the keyboard (windows %s, focus %s)" % (what, found, focus))
+            shown = subprocess.run("for w in $(xdotool search --onlyvisible --name .); do "
+                                   "echo \"$w $(xdotool getwindowname $w)\"; done",
+                                   shell=True, capture_output=True, text=True).stdout.strip().replace("\n", "; ")
+            raise SystemExit("%s was not shown with the keyboard (windows %s, focus %s; shown: %s)"
+                             % (what, found, focus, shown))
         time.sleep(0.05)
 
 
