@@ -152,8 +152,11 @@ private:
 
     static gboolean OnKey(AtspiDeviceEvent* event, void* self)
     {
+        // The listener hands each callback a copy of the event, which is the callback's to free.
+        const gint keysym = static_cast<gint>(event->id);
+        g_boxed_free(ATSPI_TYPE_DEVICE_EVENT, event);
         CAtspiKeyWitness::Key key{};
-        switch (static_cast<gint>(event->id)) {
+        switch (keysym) {
         case KeysymEscape:
             key = CAtspiKeyWitness::Key::Escape;
             break;
